@@ -1,14 +1,17 @@
 # Helpers that give the build products the file names of the platform they were written for:
 # modules end in .dll, programs in .exe, both ordinary ELF files.
 
-# A shared library loaded by path (Toolbelt.dll, DwgPeek.dll, the resource module).
+# A shared library loaded by path (Toolbelt.dll, DwgPeek.dll, the resource module). Its symbols
+# stay hidden but for what it exports explicitly, so that no inline function or static of one module
+# binds to another's copy.
 function(vorl_module name)
     cmake_parse_arguments(ARG "" "OUTPUT_NAME;OUTPUT_DIRECTORY" "" ${ARGN})
     add_library(${name} MODULE ${ARG_UNPARSED_ARGUMENTS})
     if(NOT ARG_OUTPUT_NAME)
         set(ARG_OUTPUT_NAME ${name})
     endif()
-    set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".dll" OUTPUT_NAME ${ARG_OUTPUT_NAME})
+    set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".dll" OUTPUT_NAME ${ARG_OUTPUT_NAME}
+                                             CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
     if(ARG_OUTPUT_DIRECTORY)
         set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY})
     endif()
