@@ -16,6 +16,16 @@ void Transcript::Echo(std::string_view cp936) {
     Append("\n");
 }
 
+void Transcript::EchoTyped(std::string_view cp936) {
+    text_.append(cp936);
+    text_.append("\n");
+}
+
+void Transcript::StartLine() {
+    if (!text_.empty() && text_.back() != '\n')
+        Append("\n");
+}
+
 void Transcript::Append(std::string_view cp936) {
     text_.append(cp936);
     if (mirror_)

@@ -3,3 +3,6 @@
 
 #include <windef.h>
 #include <winnls.h>
+#include <winuser_messagebox.h>
+#include <winuser_input.h>
+#include <commdlg.h>

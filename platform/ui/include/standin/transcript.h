@@ -19,6 +19,12 @@ public:
     void Write(std::string_view cp936);
     // An answer of the user, echoed as the user typed or chose it, ended by a line break.
     void Echo(std::string_view cp936);
+    // An answer typed at the terminal: recorded like Echo but not passed to the mirror, since the
+    // terminal shows it already.
+    void EchoTyped(std::string_view cp936);
+    // Begins a new line unless the transcript is empty or already at the start of one (a box
+    // shown after a prompt starts on its own line).
+    void StartLine();
 
     const std::string& Text() const { return text_; }
     void Clear() { text_.clear(); }

@@ -1,0 +1,158 @@
+// The user stream: one ordered stream of user actions that answers every host prompt, message box,
+// file dialog, dialog and key-state query of a session, because a command moves between them (a
+// dialog's pick button hides the dialog, the host asks for a point, the dialog comes back).
+//
+// Sources, in the order they are used: actions added by a test (Add), a script file (LoadScript),
+// and, when those are used up, the terminal (ReadTerminal). Consumers ask for the next action with
+// Take, saying what they wait for; an action that does not fit is a failure of the session, as is
+// the end of the stream while something waits. After a failure every Take answers Escape without
+// reading further, so the command unwinds normally; the host ends the session at its next chance.
+// With the terminal as source nothing fails: a line that does not fit is refused with a message
+// and the user is asked again.
+//
+// Taken actions are echoed into the transcript in their text form, so the transcript reads like
+// the script beside what the program showed.
+#pragma once
+
+#include "standin/user_action.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace standin {
+
+// A set of action kinds.
+class KindSet {
+public:
+    constexpr KindSet() = default;
+    constexpr KindSet(std::initializer_list<ActionKind> kinds) {
+        for (ActionKind kind : kinds)
+            bits_ |= Bit(kind);
+    }
+    constexpr bool Has(ActionKind kind) const { return (bits_ & Bit(kind)) != 0; }
+    constexpr KindSet With(ActionKind kind) const {
+        KindSet set = *this;
+        set.bits_ |= Bit(kind);
+        return set;
+    }
+
+private:
+    static constexpr std::uint64_t Bit(ActionKind kind) { return std::uint64_t{1} << static_cast<int>(kind); }
+    std::uint64_t bits_ = 0;
+};
+
+// What a consumer waits for.
+struct Asking {
+    // Named in failure messages and on the terminal: "a point", "the message box \"...\" (ok, cancel)".
+    std::string what;
+    // The kinds that may answer. Escape answers only where it is listed.
+    KindSet kinds;
+    // A further test of an action of an accepted kind: empty when it fits, else the reason it does
+    // not ("not one of its buttons"). May be left empty.
+    std::function<std::string(const Action&)> check;
+    // Shown again on the terminal after a refused line, so the user sees what is still asked.
+    std::string prompt;
+    // Whether Take writes the accepted action into the transcript.
+    bool echo = true;
+};
+
+// The state of one key as the keyboard queries report it.
+struct KeyState {
+    bool down = false;    // held now
+    bool toggled = false; // flips with every press (the platform's toggle bit)
+    bool pressed = false; // pressed since the previous asynchronous query of this key
+};
+
+class UserStream {
+public:
+    // The stream of the session (one per process).
+    static UserStream& Get();
+
+    // --- Sources
+
+    // Forgets every action, source and failure, releases every key, and clears the records of
+    // shown message boxes and file dialogs. The transcript is left as it is.
+    void Reset();
+
+    // Appends actions built in C++; their lines are their positions in `actions`, and failure
+    // messages name them as "actions:N".
+    void Add(const Actions& actions);
+
+    // Appends the actions of a script file (UTF-8, converted to code page 936; a Linux path).
+    // When the file cannot be read or has malformed lines, nothing is added, the failure is
+    // recorded with every bad line ("demo.scr:4: ..."), and the result is false.
+    bool LoadScript(const std::string& path);
+    // The same for a script held in memory, `source` naming it in messages.
+    bool LoadScriptText(std::string_view utf8, std::string_view source);
+
+    // When the added actions are used up, read further lines from `input` (a terminal: UTF-8,
+    // converted to code page 936). Prompts reach the user through the transcript's mirror.
+    void ReadTerminal(std::FILE* input);
+    bool ReadsTerminal() const { return terminal_ != nullptr; }
+
+    // --- Consumers
+
+    // Whether no action is left (a terminal is read for the next line first). The host's
+    // command line asks this before taking a command, since there the end of the stream is the
+    // normal end of the session.
+    bool AtEnd();
+
+    // The next action without taking it, or null when the stream is used up or has failed.
+    // Key actions at the head of the stream are applied first.
+    const Action* Peek();
+
+    // Takes the next action for `asking`. Returns an action of an accepted kind that passed the
+    // check, or an Escape with line 0 when the stream has failed or fails now: because it is used
+    // up, or because the next action does not fit (that action is then used up). Key actions
+    // met on the way are applied.
+    Action Take(const Asking& asking);
+
+    // Reports that a taken action turned out not to fit (a control the dialog does not have, say):
+    // records the failure naming the action and `asking`; on the terminal it only says so. The
+    // consumer then behaves as if Escape had been pressed.
+    void Reject(const Action& action, const Asking& asking, std::string_view reason);
+
+    // --- Failure (the first one is kept; it is also written into the transcript)
+
+    bool Failed() const { return !failure_.empty(); }
+    const std::string& FailureMessage() const { return failure_; }
+
+    // --- Keys
+
+    // The state of `key` (a virtual-key code) after the key actions at the head of the stream
+    // are applied. With `asynchronous`, the pressed flag is cleared once reported.
+    KeyState QueryKey(int key, bool asynchronous);
+
+private:
+    UserStream() = default;
+
+    bool Fill();
+    void ApplyLeadingKeys();
+    void Apply(const Action& key);
+    void Echo(const Action& action);
+    std::string Where(const Action& action) const;
+    void RecordFailure(std::string message);
+    std::string Misfit(const Action& action, const Asking& asking) const;
+    void Refuse(const std::string& message, const Asking& asking);
+
+    struct Queued {
+        Action action;
+        const std::string* source; // names the action's source in messages
+        bool typed;                // typed at the terminal: already shown there
+    };
+
+    std::deque<Queued> queue_;
+    std::deque<std::string> sources_; // stable storage for Queued::source
+    std::FILE* terminal_ = nullptr;
+    int terminalLine_ = 0;
+    std::string failure_;
+    std::map<int, KeyState> keys_;
+};
+
+} // namespace standin
