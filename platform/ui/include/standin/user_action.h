@@ -59,8 +59,8 @@ enum class ActionKind {
     SwitchDrawing, // make the open drawing `text` (its file name or path) the current one
 };
 
-// The word of a kind in the text form, without the leading "::" ("text" and "enter" for the plain forms).
-std::string_view ActionWord(ActionKind kind);
+// A readable name of a kind for messages: "typed text", "Enter", "pick", "message-box answer", ...
+std::string_view KindName(ActionKind kind);
 
 // A point as typed: "x,y" or "x,y,z".
 struct UserPoint {

@@ -24,6 +24,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace standin {
 
@@ -49,6 +50,9 @@ private:
 
 // What a consumer waits for.
 struct Asking {
+    Asking() = default;
+    Asking(std::string what, KindSet kinds) : what(std::move(what)), kinds(kinds) {}
+
     // Named in failure messages and on the terminal: "a point", "the message box \"...\" (ok, cancel)".
     std::string what;
     // The kinds that may answer. Escape answers only where it is listed.
@@ -103,14 +107,15 @@ public:
     // normal end of the session.
     bool AtEnd();
 
-    // The next action without taking it, or null when the stream is used up or has failed.
-    // Key actions at the head of the stream are applied first.
+    // The next action without taking it (key actions are looked past, not applied), or null
+    // when the stream is used up or has failed.
     const Action* Peek();
 
     // Takes the next action for `asking`. Returns an action of an accepted kind that passed the
     // check, or an Escape with line 0 when the stream has failed or fails now: because it is used
-    // up, or because the next action does not fit (that action is then used up). Key actions
-    // met on the way are applied.
+    // up, or because the next action does not fit (that action is then used up). The key actions
+    // before the taken one are applied first, so a key held by "::hold" is down while the program
+    // handles the next action and stays down until the action after "::release" is taken.
     Action Take(const Asking& asking);
 
     // Reports that a taken action turned out not to fit (a control the dialog does not have, say):
@@ -125,32 +130,33 @@ public:
 
     // --- Keys
 
-    // The state of `key` (a virtual-key code) after the key actions at the head of the stream
-    // are applied. With `asynchronous`, the pressed flag is cleared once reported.
+    // The state of `key` (a virtual-key code). With `asynchronous`, the pressed flag is cleared
+    // once reported.
     KeyState QueryKey(int key, bool asynchronous);
 
 private:
     UserStream() = default;
 
-    bool Fill();
-    void ApplyLeadingKeys();
-    void Apply(const Action& key);
-    void Echo(const Action& action);
-    std::string Where(const Action& action) const;
-    void RecordFailure(std::string message);
-    std::string Misfit(const Action& action, const Asking& asking) const;
-    void Refuse(const std::string& message, const Asking& asking);
-
     struct Queued {
         Action action;
         const std::string* source; // names the action's source in messages
-        bool typed;                // typed at the terminal: already shown there
+        bool typed;                // typed at the terminal, so shown there already
     };
 
+    const std::string* AddSource(std::string name);
+    bool Fill(const Asking* asking);
+    size_t NextConsumable() const;
+    void ApplyLeadingKeys();
+    void RecordFailure(const std::string& message);
+    void Refuse(const std::string& message, const Asking* asking);
+
     std::deque<Queued> queue_;
-    std::deque<std::string> sources_; // stable storage for Queued::source
+    std::deque<std::string> sources_; // deque: Queued::source stays valid as sources are added
     std::FILE* terminal_ = nullptr;
+    const std::string* terminalSource_ = nullptr;
     int terminalLine_ = 0;
+    const std::string* lastSource_ = nullptr; // of the action taken last
+    bool lastTyped_ = false;
     std::string failure_;
     std::map<int, KeyState> keys_;
 };

@@ -1,0 +1,280 @@
+// The user stream: its sources (test actions, scripts, the terminal), the consumers' calls, the
+// failure of a session that went astray, and the key states.
+#include "standin/user_stream.h"
+
+#include "script_lines.h"
+#include "standin/codepage.h"
+#include "standin/transcript.h"
+#include "standin/user_boxes.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+namespace standin {
+namespace {
+
+bool IsKeyAction(const Action& action) {
+    return action.kind == ActionKind::KeyDown || action.kind == ActionKind::KeyUp;
+}
+
+Action EscapeAnswer() {
+    Action action;
+    action.kind = ActionKind::Escape;
+    return action;
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string Location(const std::string* source, int line) {
+    return (source ? *source : std::string("actions")) + ":" + std::to_string(line);
+}
+
+std::string DoesNotFit(const Action& action, const Asking& asking, std::string_view reason) {
+    std::string message = Quoted(FormatAction(action)) + " does not fit: " + asking.what + " is waiting";
+    if (!reason.empty())
+        message += " (" + std::string(reason) + ")";
+    return message;
+}
+
+// Nothing when `action` answers `asking`; else why not (empty when its kind says it all).
+std::optional<std::string> Misfit(const Action& action, const Asking& asking) {
+    if (!asking.kinds.Has(action.kind))
+        return std::string();
+    std::string reason = asking.check ? asking.check(action) : std::string();
+    if (reason.empty())
+        return std::nullopt;
+    return reason;
+}
+
+// A line of the terminal without its line end; false at the end of the input.
+bool ReadLine(std::FILE* input, std::string& line) {
+    line.clear();
+    int c;
+    bool any = false;
+    while ((c = std::fgetc(input)) != EOF) {
+        any = true;
+        if (c == '\n')
+            break;
+        line += static_cast<char>(c);
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return any;
+}
+
+// A Linux path or other UTF-8 text for a message; shown as it is when it is not UTF-8.
+std::string FromUtf8(std::string_view utf8) {
+    std::string cp936;
+    return Utf8ToCp936(utf8, cp936) ? cp936 : std::string(utf8);
+}
+
+} // namespace
+
+UserStream& UserStream::Get() {
+    static UserStream stream;
+    return stream;
+}
+
+void UserStream::Reset() {
+    queue_.clear();
+    sources_.clear();
+    terminal_ = nullptr;
+    terminalSource_ = nullptr;
+    terminalLine_ = 0;
+    lastSource_ = nullptr;
+    lastTyped_ = false;
+    failure_.clear();
+    keys_.clear();
+    ClearShownBoxes();
+}
+
+const std::string* UserStream::AddSource(std::string name) {
+    sources_.push_back(std::move(name));
+    return &sources_.back();
+}
+
+void UserStream::Add(const Actions& actions) {
+    const std::string* source = AddSource("actions");
+    for (const Action& action : actions.list())
+        queue_.push_back({action, source, false});
+}
+
+bool UserStream::LoadScript(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        RecordFailure("cannot read the script " + Quoted(FromUtf8(path)) + ": " + std::strerror(errno));
+        return false;
+    }
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        RecordFailure("cannot read the script " + Quoted(FromUtf8(path)));
+        return false;
+    }
+    return LoadScriptText(text, FromUtf8(path));
+}
+
+bool UserStream::LoadScriptText(std::string_view utf8, std::string_view source) {
+    if (utf8.substr(0, 3) == "\xEF\xBB\xBF")
+        utf8.remove_prefix(3);
+    const std::string* name = AddSource(std::string(source));
+    std::vector<Action> actions;
+    std::string errors;
+    ForEachLine(utf8, [&](std::string_view line, int number) {
+        std::string cp936, problem;
+        ParsedLine parsed;
+        if (!Utf8ToCp936(line, cp936, &problem))
+            parsed.error = "not UTF-8 text: " + problem;
+        else
+            parsed = ParseLine(cp936);
+        if (!parsed.ok())
+            errors += (errors.empty() ? "" : "\n") + Location(name, number) + ": " + parsed.error;
+        else if (parsed.action) {
+            parsed.action->line = number;
+            actions.push_back(std::move(*parsed.action));
+        }
+    });
+    if (!errors.empty()) {
+        RecordFailure(errors);
+        return false;
+    }
+    for (Action& action : actions)
+        queue_.push_back({std::move(action), name, false});
+    return true;
+}
+
+void UserStream::ReadTerminal(std::FILE* input) {
+    terminal_ = input;
+    terminalSource_ = AddSource("terminal");
+    terminalLine_ = 0;
+}
+
+size_t UserStream::NextConsumable() const {
+    size_t index = 0;
+    while (index < queue_.size() && IsKeyAction(queue_[index].action))
+        ++index;
+    return index;
+}
+
+// Makes sure an action other than a key action is queued, reading the terminal while none is;
+// false when none is left.
+bool UserStream::Fill(const Asking* asking) {
+    while (NextConsumable() == queue_.size() && terminal_) {
+        std::string utf8;
+        if (!ReadLine(terminal_, utf8)) {
+            terminal_ = nullptr;
+            break;
+        }
+        ++terminalLine_;
+        std::string cp936, problem;
+        if (!Utf8ToCp936(utf8, cp936, &problem)) {
+            Refuse("not UTF-8 text: " + problem, asking);
+            continue;
+        }
+        ParsedLine parsed = ParseLine(cp936);
+        if (!parsed.ok()) {
+            Refuse(parsed.error, asking);
+            continue;
+        }
+        if (parsed.action) {
+            parsed.action->line = terminalLine_;
+            queue_.push_back({std::move(*parsed.action), terminalSource_, true});
+        }
+    }
+    return NextConsumable() < queue_.size();
+}
+
+void UserStream::ApplyLeadingKeys() {
+    while (!queue_.empty() && IsKeyAction(queue_.front().action)) {
+        const Action& action = queue_.front().action;
+        KeyState& state = keys_[action.key];
+        if (action.kind == ActionKind::KeyDown) {
+            if (!state.down) {
+                state.toggled = !state.toggled;
+                state.pressed = true;
+            }
+            state.down = true;
+        } else {
+            state.down = false;
+        }
+        queue_.pop_front();
+    }
+}
+
+bool UserStream::AtEnd() { return Peek() == nullptr; }
+
+const Action* UserStream::Peek() {
+    if (Failed() || !Fill(nullptr))
+        return nullptr;
+    return &queue_[NextConsumable()].action;
+}
+
+Action UserStream::Take(const Asking& asking) {
+    while (!Failed()) {
+        if (!Fill(&asking)) {
+            RecordFailure((lastSource_ ? *lastSource_ + ": " : std::string()) +
+                          "the user stream ended while " + asking.what + " was waiting");
+            break;
+        }
+        ApplyLeadingKeys();
+        Queued next = std::move(queue_.front());
+        queue_.pop_front();
+        lastSource_ = next.source;
+        lastTyped_ = next.typed;
+        std::optional<std::string> misfit = Misfit(next.action, asking);
+        if (asking.echo || misfit) {
+            std::string line = FormatAction(next.action);
+            if (next.typed)
+                Transcript::Get().EchoTyped(line);
+            else
+                Transcript::Get().Echo(line);
+        }
+        if (!misfit)
+            return next.action;
+        std::string message = DoesNotFit(next.action, asking, *misfit);
+        if (next.typed)
+            Refuse(message, &asking);
+        else
+            RecordFailure(Location(next.source, next.action.line) + ": " + message);
+    }
+    return EscapeAnswer();
+}
+
+void UserStream::Reject(const Action& action, const Asking& asking, std::string_view reason) {
+    std::string message = DoesNotFit(action, asking, reason);
+    if (lastTyped_)
+        Refuse(message, &asking);
+    else
+        RecordFailure(Location(lastSource_, action.line) + ": " + message);
+}
+
+void UserStream::RecordFailure(const std::string& message) {
+    if (Failed())
+        return;
+    failure_ = message;
+    Transcript& transcript = Transcript::Get();
+    transcript.StartLine();
+    ForEachLine(message,
+                [&](std::string_view line, int) { transcript.Write("*** " + std::string(line) + "\n"); });
+}
+
+// On the terminal: says why a line is refused and shows again what is asked.
+void UserStream::Refuse(const std::string& message, const Asking* asking) {
+    Transcript& transcript = Transcript::Get();
+    transcript.StartLine();
+    transcript.Write("*** " + message + "\n");
+    if (asking && !asking->prompt.empty())
+        transcript.Write(asking->prompt);
+}
+
+KeyState UserStream::QueryKey(int key, bool asynchronous) {
+    KeyState& state = keys_[key];
+    KeyState reported = state;
+    if (asynchronous)
+        state.pressed = false;
+    return reported;
+}
+
+} // namespace standin
