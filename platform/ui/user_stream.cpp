@@ -162,6 +162,7 @@ size_t UserStream::NextConsumable() const {
 // false when none is left.
 bool UserStream::Fill(const Asking* asking) {
     while (NextConsumable() == queue_.size() && terminal_) {
+        std::fflush(stdout); // the prompt, written through the transcript's mirror, shows first
         std::string utf8;
         if (!ReadLine(terminal_, utf8)) {
             terminal_ = nullptr;
