@@ -2,13 +2,13 @@
 // file dialog, dialog and key-state query of a session, because a command moves between them (a
 // dialog's pick button hides the dialog, the host asks for a point, the dialog comes back).
 //
-// Sources, in the order they are used: actions added by a test (Add), a script file (LoadScript),
-// and, when those are used up, the terminal (ReadTerminal). Consumers ask for the next action with
-// Take, saying what they wait for; an action that does not fit is a failure of the session, as is
-// the end of the stream while something waits. After a failure every Take answers Escape without
-// reading further, so the command unwinds normally; the host ends the session at its next chance.
-// With the terminal as source nothing fails: a line that does not fit is refused with a message
-// and the user is asked again.
+// Sources: actions added by a test (Add) and script files (LoadScript), used in the order they
+// were added, and, when those are used up, the terminal (ReadTerminal). Consumers ask for the
+// next action with Take, saying what they wait for; an action that does not fit is a failure of
+// the session, as is the end of the stream while something waits. After a failure every Take
+// answers Escape without reading further, so the command unwinds normally; the host ends the
+// session at its next chance. With the terminal as source nothing fails: a line that does not fit
+// is refused with a message and the user is asked again.
 //
 // Taken actions are echoed into the transcript in their text form, so the transcript reads like
 // the script beside what the program showed.
@@ -108,7 +108,7 @@ public:
     bool AtEnd();
 
     // The next action without taking it (key actions are looked past, not applied), or null
-    // when the stream is used up or has failed.
+    // when the stream is used up or has failed. The pointer holds until the next call.
     const Action* Peek();
 
     // Takes the next action for `asking`. Returns an action of an accepted kind that passed the
@@ -118,9 +118,10 @@ public:
     // handles the next action and stays down until the action after "::release" is taken.
     Action Take(const Asking& asking);
 
-    // Reports that a taken action turned out not to fit (a control the dialog does not have, say):
-    // records the failure naming the action and `asking`; on the terminal it only says so. The
-    // consumer then behaves as if Escape had been pressed.
+    // Reports that the action taken last turned out not to fit after all: records the failure
+    // naming the action and `asking`; on the terminal it only says so. The consumer then behaves
+    // as if Escape had been pressed. What can be judged before acting belongs in Asking::check,
+    // which lets a terminal user answer again instead.
     void Reject(const Action& action, const Asking& asking, std::string_view reason);
 
     // --- Failure (the first one is kept; it is also written into the transcript)
