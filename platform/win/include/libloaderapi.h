@@ -21,13 +21,25 @@ typedef INT_PTR(WINAPI* FARPROC)();
 #define GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT 0x00000002
 #define GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS 0x00000004
 
+// Reasons of a module's entry point DllMain.
+#define DLL_PROCESS_DETACH 0
+#define DLL_PROCESS_ATTACH 1
+#define DLL_THREAD_ATTACH 2
+#define DLL_THREAD_DETACH 3
+
 extern "C" {
 // Loads a module by Windows path ("Z:\dir\Name.dll"). A name without a folder is looked up among
 // the loaded modules, then in the executable's folder, then in the current folder. Each call adds
 // one reference; NULL and GetLastError() = ERROR_MOD_NOT_FOUND when the file is absent or no module.
+// When the first reference loads it, the module's own export DllMain (if any) is called with
+// DLL_PROCESS_ATTACH once the handle is in the table; when it returns FALSE it is called with
+// DLL_PROCESS_DETACH and the load is undone (ERROR_DLL_INIT_FAILED). The last FreeLibrary calls it with
+// DLL_PROCESS_DETACH before unloading. Thread notifications are never sent.
 HMODULE LoadLibraryA(LPCSTR fileName);
 // Drops one reference; the module is unloaded with the last one. FALSE for an unknown handle.
 BOOL FreeLibrary(HMODULE module);
+// Thread notifications are never sent, so there is nothing to turn off.
+BOOL DisableThreadLibraryCalls(HMODULE module);
 // NULL gives the executable; else a loaded module by file name (with or without folder, without
 // regard to case; ".dll" is assumed when the name has no extension). Adds no reference.
 HMODULE GetModuleHandleA(LPCSTR moduleName);

@@ -172,6 +172,8 @@ struct ResourceTable {
 #define VORL_RESOURCE_TABLE_SYMBOL "VorlResourceTable"
 
 // Defines the module's table: VORL_RESOURCE_TABLE = { ... };
+// Protected visibility exports the table while keeping the module's own references to its own
+// copy, so tables of a program and of the modules it loads never stand in for each other.
 #define VORL_RESOURCE_TABLE                                                                                  \
     extern "C"                                                                                               \
-        __attribute__((visibility("default"), used)) constinit const rc::ResourceTable VorlResourceTable
+        __attribute__((visibility("protected"), used)) constinit const rc::ResourceTable VorlResourceTable

@@ -1,6 +1,6 @@
 // Resources of the user interface: strings, icons, bitmaps and menus read from a module's
-// resource table (resource_table.h). Handles come from the layer's own tables: standin/resources.h
-// resolves them to their resource data.
+// resource table (resource_table.h). Icon and bitmap handles come from the layer's own table;
+// standin/resources.h resolves them to their resource data.
 #pragma once
 
 #include <windef.h>
@@ -59,10 +59,9 @@ BOOL DestroyIcon(HICON icon);
 // DeleteObject releases. System bitmaps (NULL instance) are not provided.
 HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name);
 
-// A menu of the module's table; each call makes a new handle, released by DestroyMenu (FALSE and
-// ERROR_INVALID_MENU_HANDLE for an unknown or already destroyed handle).
+// A menu of the module's table (NULL instance: the executable), made with the menu functions of
+// winuser_menus.h: a popup item gets a submenu of its own. The caller destroys it with DestroyMenu.
 HMENU LoadMenuA(HINSTANCE instance, LPCSTR name);
-BOOL DestroyMenu(HMENU menu);
 }
 
 #define LoadString LoadStringA

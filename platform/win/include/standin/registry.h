@@ -16,7 +16,6 @@ enum class RegistryCall {
     DeleteKey,
     DeleteValue,
     Enumerate,
-    Save
 };
 
 // The next count calls of the given kind (Any: of every kind) fail with error and change nothing.

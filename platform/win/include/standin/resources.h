@@ -20,21 +20,19 @@ const rc::ImageResource* FindIconResource(HMODULE module, LPCSTR name);
 const rc::ImageResource* FindBitmapResource(HMODULE module, LPCSTR name);
 const rc::CustomResource* FindCustomResource(HMODULE module, LPCSTR name, LPCSTR type);
 
-// What a handle of LoadIcon, LoadBitmap or LoadMenu stands for; nullptr for a handle that is not
+// What a handle of LoadIcon or LoadBitmap stands for; nullptr for a handle that is not
 // live (destroyed, of an unloaded module, or never made). A system icon (LoadIcon with a NULL
 // instance) is live but has no resource: IsLiveIcon tells it apart.
 bool IsLiveIcon(HICON icon);
 const rc::ImageResource* IconResource(HICON icon);
 const rc::ImageResource* BitmapResource(HBITMAP bitmap);
-const rc::MenuTemplate* MenuResource(HMENU menu);
 
 // Releases a bitmap of LoadBitmap (for the graphics layer's DeleteObject); false when the handle
 // is not a live bitmap of this table.
 bool ReleaseResourceBitmap(HBITMAP bitmap);
 
-// Number of live bitmap and menu handles, for leak checks.
+// Number of live bitmap handles, for leak checks.
 size_t LiveResourceBitmapCount();
-size_t LiveMenuCount();
 
 // Faults of a table that a lookup would silently pass over: duplicate ids within one kind
 // (the first wins), entries without text or data, a dialog's menu that the table lacks. Empty when sound.
