@@ -471,6 +471,22 @@ bool FileCore::Flush() {
     return true;
 }
 
+bool FileCore::Truncate() {
+    if (!request_.write) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    off_t position = lseek(fd_, 0, SEEK_CUR);
+    if (position < 0 || ftruncate(fd_, position) != 0) {
+        DWORD error = ErrorFromErrno(errno);
+        if (replacement_)
+            replacement_->MarkFailed(error);
+        SetLastError(error);
+        return false;
+    }
+    return true;
+}
+
 bool FileCore::Close() {
     bool done = true;
     if (replacement_) {

@@ -74,6 +74,8 @@ public:
     bool Status(struct stat& status);
     bool SetTimes(const FILETIME* lastAccess, const FILETIME* lastWrite);
     bool Flush();
+    // Cuts or extends the file to the current position.
+    bool Truncate();
     int Descriptor() const { return fd_; }
     // Ends the file: commits a pending replacement. false (with the last error) when a write failed,
     // or the flush, the close or the rename did; the old file is then kept.

@@ -167,3 +167,8 @@ extern "C" BOOL FlushFileBuffers(HANDLE file) {
     std::shared_ptr<FileHandle> handle = FileOf(file);
     return handle && handle->Core().Flush() ? TRUE : FALSE;
 }
+
+extern "C" BOOL SetEndOfFile(HANDLE file) {
+    std::shared_ptr<FileHandle> handle = FileOf(file);
+    return handle && handle->Core().Truncate() ? TRUE : FALSE;
+}

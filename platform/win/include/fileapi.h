@@ -110,6 +110,8 @@ BOOL GetFileTime(HANDLE file, LPFILETIME creation, LPFILETIME lastAccess, LPFILE
 BOOL SetFileTime(HANDLE file, const FILETIME* creation, const FILETIME* lastAccess,
                  const FILETIME* lastWrite);
 BOOL FlushFileBuffers(HANDLE file);
+// Cuts or extends the file to the file pointer (needs write access).
+BOOL SetEndOfFile(HANDLE file);
 
 // File search. The last component of the pattern may hold the wild cards '*' (any run of characters)
 // and '?' (one character); matching ignores letter case, and as on the platform "*.*" matches every

@@ -150,8 +150,18 @@ TEST_F(FileTest, ReadWriteSeekAndSize) {
     EXPECT_EQ(distanceHigh, 0);
     EXPECT_TRUE(Write(file, "X"));
     EXPECT_EQ(GetFileSize(file, nullptr), 13u);
+    // The end of the file moves to the pointer, both ways.
+    EXPECT_EQ(SetFilePointer(file, 4, nullptr, FILE_BEGIN), 4u);
+    EXPECT_TRUE(SetEndOfFile(file));
+    EXPECT_EQ(GetFileSize(file, nullptr), 4u);
+    EXPECT_EQ(SetFilePointer(file, 6, nullptr, FILE_BEGIN), 6u);
+    EXPECT_TRUE(SetEndOfFile(file));
     EXPECT_TRUE(CloseHandle(file));
-    EXPECT_EQ(ReadBytes(WorkPath("data.bin")), std::string("0123456789\0\0X", 13));
+    EXPECT_EQ(ReadBytes(WorkPath("data.bin")), std::string("0123\0\0", 6));
+    file = Open("data.bin", GENERIC_READ, OPEN_EXISTING);
+    EXPECT_FALSE(SetEndOfFile(file));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(CloseHandle(file));
 }
 
 TEST_F(FileTest, AccessIsCheckedPerHandle) {
