@@ -44,8 +44,8 @@ BOOL SetCurrentDirectoryA(LPCSTR pathName);
 // file, the section or the key is missing, into buffer, cut to size - 1 bytes (never in the middle of
 // a two-byte character), and returns the number of bytes copied without the zero.
 // A NULL section lists the section names, a NULL key the key names of the section, each ended by a
-// zero and the list by a second zero; when the list does not fit it is cut to whole names where
-// possible, ended by two zeros, and the return value is size - 2.
+// zero and the list by a second zero; when the list does not fit, its last name is cut (at a whole
+// character) and followed by two zeros, and the return value is size - 2.
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
                                LPCSTR fileName);
 // The value read as an integer: optional blanks, an optional sign, decimal digits (or "0x" and hex
