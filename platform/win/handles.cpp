@@ -17,22 +17,23 @@ struct HandleTable {
     std::mutex mutex;
     std::unordered_map<uintptr_t, std::shared_ptr<HandleObject>> objects;
     uintptr_t next = 0x100; // values keep clear of NULL and INVALID_HANDLE_VALUE, step 4 as on the platform
-    bool alive = true;
+};
 
-    ~HandleTable() {
-        // Objects still open at exit are destroyed here: a pending whole-file replacement is then
-        // dropped with its temporary.
+// At exit the objects still open are destroyed, so a pending whole-file replacement is dropped with
+// its temporary. The table itself stays, so a call made later by another static's destructor
+// fails cleanly instead of touching a destroyed table.
+struct ExitCleanup {
+    HandleTable& table;
+    ~ExitCleanup() {
         std::unordered_map<uintptr_t, std::shared_ptr<HandleObject>> left;
-        {
-            std::lock_guard lock(mutex);
-            alive = false;
-            left.swap(objects);
-        }
+        std::lock_guard lock(table.mutex);
+        left.swap(table.objects);
     }
 };
 
 HandleTable& Table() {
-    static HandleTable table;
+    static HandleTable& table = *new HandleTable;
+    static ExitCleanup cleanup{table};
     return table;
 }
 
@@ -60,7 +61,7 @@ bool RemoveHandle(HANDLE handle) {
         HandleTable& table = Table();
         std::lock_guard lock(table.mutex);
         auto found = table.objects.find(reinterpret_cast<uintptr_t>(handle));
-        if (!table.alive || found == table.objects.end()) {
+        if (found == table.objects.end()) {
             SetLastError(ERROR_INVALID_HANDLE);
             return false;
         }
