@@ -402,7 +402,7 @@ bool FileCore::Write(const void* buffer, size_t size) {
 }
 
 bool FileCore::Seek(int64_t distance, int origin, int64_t& position) {
-    if (fd_ < 0 || request_.read + request_.write == 0) {
+    if (fd_ < 0 || (!request_.read && !request_.write)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return false;
     }
