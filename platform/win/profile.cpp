@@ -287,6 +287,41 @@ bool ApplyWrite(std::vector<Line>& lines, LPCSTR section, LPCSTR key, LPCSTR val
     return true;
 }
 
+// The value of the key in the first section of the name; false when either is missing.
+bool FindValue(const std::vector<Line>& lines, LPCSTR section, LPCSTR key, std::string& value) {
+    std::vector<SectionRange> sections = FindSections(lines, Trim(section));
+    size_t found = sections.empty() ? std::string::npos : FindKey(lines, sections.front(), Trim(key));
+    if (found == std::string::npos)
+        return false;
+    value = Parse(lines[found]).value;
+    return true;
+}
+
+// Optional sign, then decimal digits or "0x" and hex digits, up to the first other character.
+UINT LeadingInteger(std::string_view text) {
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    unsigned base = 10;
+    if (text.size() > 1 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    uint32_t number = 0;
+    for (char c : text) {
+        unsigned digit = c >= '0' && c <= '9'                 ? unsigned(c - '0')
+                         : base == 16 && c >= 'a' && c <= 'f' ? unsigned(c - 'a' + 10)
+                         : base == 16 && c >= 'A' && c <= 'F' ? unsigned(c - 'A' + 10)
+                                                              : base;
+        if (digit >= base)
+            break;
+        number = number * base + digit;
+    }
+    return negative ? 0u - number : number;
+}
+
 } // namespace
 
 extern "C" DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
@@ -298,12 +333,9 @@ extern "C" DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR def
     std::vector<Line> lines = LoadForReading(fileName);
     if (section == nullptr || key == nullptr)
         return CopyList(ListNames(lines, section), buffer, size);
-    std::vector<SectionRange> sections = FindSections(lines, Trim(section));
-    if (!sections.empty()) {
-        size_t found = FindKey(lines, sections.front(), Trim(key));
-        if (found != std::string::npos)
-            return CopyValue(Parse(lines[found]).value, buffer, size);
-    }
+    std::string value;
+    if (FindValue(lines, section, key, value))
+        return CopyValue(value, buffer, size);
     std::string_view fallback = defaultValue != nullptr ? defaultValue : "";
     while (!fallback.empty() && IsBlank(fallback.back()))
         fallback.remove_suffix(1);
@@ -311,38 +343,11 @@ extern "C" DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR def
 }
 
 extern "C" UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName) {
-    if (section == nullptr || key == nullptr)
+    std::string value;
+    if (section == nullptr || key == nullptr || !FindValue(LoadForReading(fileName), section, key, value) ||
+        value.empty())
         return static_cast<UINT>(defaultValue);
-    std::vector<Line> lines = LoadForReading(fileName);
-    std::vector<SectionRange> sections = FindSections(lines, Trim(section));
-    size_t found = sections.empty() ? std::string::npos : FindKey(lines, sections.front(), Trim(key));
-    if (found == std::string::npos)
-        return static_cast<UINT>(defaultValue);
-    std::string value = Parse(lines[found]).value;
-    if (value.empty())
-        return static_cast<UINT>(defaultValue);
-    size_t i = 0;
-    bool negative = false;
-    if (value[i] == '+' || value[i] == '-')
-        negative = value[i++] == '-';
-    uint32_t number = 0;
-    bool hex = value.size() > i + 1 && value[i] == '0' && (value[i + 1] == 'x' || value[i + 1] == 'X');
-    if (hex) {
-        for (i += 2; i < value.size(); ++i) {
-            char c = value[i];
-            int digit = c >= '0' && c <= '9'   ? c - '0'
-                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                               : -1;
-            if (digit < 0)
-                break;
-            number = number * 16 + static_cast<uint32_t>(digit);
-        }
-    } else {
-        for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i)
-            number = number * 10 + static_cast<uint32_t>(value[i] - '0');
-    }
-    return negative ? 0u - number : number;
+    return LeadingInteger(value);
 }
 
 extern "C" BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
