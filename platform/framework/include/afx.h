@@ -322,6 +322,8 @@ public:
     CRT_FILE* m_pStream;
 
 private:
+    // The stream; ends the program with a message when the file is not open.
+    CRT_FILE* OpenStream() const;
     [[noreturn]] void ThrowStreamError(int cause) const;
 };
 
