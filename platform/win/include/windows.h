@@ -3,6 +3,19 @@
 
 #include <windef.h>
 #include <winnls.h>
+#include <fileapi.h>
+#include <handleapi.h>
+#include <winbase.h>
 #include <winuser_messagebox.h>
 #include <winuser_input.h>
 #include <commdlg.h>
+#include <winerror.h>
+#include <errhandlingapi.h>
+#include <libloaderapi.h>
+#include <winuser_resources.h>
+#include <winuser_styles.h>
+#include <winreg.h>
+#include <processthreadsapi.h>
+#include <shellapi.h>
+#include <winuser_windows.h>
+#include <winuser_menus.h>
