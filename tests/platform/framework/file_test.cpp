@@ -271,6 +271,16 @@ TEST_F(FileTest, ReadAndWriteMixedWithLinesInTextMode) {
     EXPECT_EQ(ReadRaw("mixed.txt"), "key=1\r\nrest\r\nend");
 }
 
+TEST_F(FileTest, FlushPutsBufferedTextIntoTheFile) {
+    WriteRaw("log.txt", "a\r\n");
+    CStdioFile file(Path("log.txt"), CFile::modeWrite | CFile::modeNoTruncate);
+    file.WriteString("b\n");
+    file.Flush();
+    EXPECT_EQ(ReadRaw("log.txt"), "a\r\nb\r\n"); // before the file is closed
+    file.Close();
+    EXPECT_EQ(ReadRaw("log.txt"), "a\r\nb\r\n");
+}
+
 TEST_F(FileTest, WriteFailuresThrowAndKeepTheOldFile) {
     WriteRaw("keep.txt", "original");
     standin::InjectFileFailure(WorkPath("keep.txt"), standin::FileOperation::Write, ERROR_DISK_FULL);
