@@ -4,6 +4,7 @@
 #include <resource_table.h>
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +30,9 @@ template <class Visit>
 void ForEachTable(const rc::ResourceTable* table, Visit&& visit);
 
 void AddStringsToIndex(const rc::ResourceTable& table, std::unordered_map<WORD, const char*>& index);
+
+// The length of the longest start of text within limit bytes that ends between two characters.
+size_t WholeCharacters(std::string_view text, size_t limit);
 
 } // namespace standin::detail
 

@@ -281,15 +281,7 @@ void CopyPath(const std::string& path, LPSTR buffer, DWORD size, DWORD& copied) 
         copied = static_cast<DWORD>(path.size());
         return;
     }
-    size_t length = 0;
-    while (length < path.size()) {
-        size_t next =
-            length +
-            ((_ismbblead(static_cast<unsigned char>(path[length])) && length + 1 < path.size()) ? 2 : 1);
-        if (next > size - 1)
-            break;
-        length = next;
-    }
+    size_t length = standin::detail::WholeCharacters(path, size - 1);
     std::memcpy(buffer, path.data(), length);
     buffer[length] = '\0';
     copied = size;
@@ -440,6 +432,7 @@ extern "C" BOOL GetModuleHandleExA(DWORD flags, LPCSTR moduleName, HMODULE* resu
     if (flags & GET_MODULE_HANDLE_EX_FLAG_PIN)
         module->pinned = true;
     else if (!(flags & GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT) && !AddReference(*module)) {
+        *result = nullptr;
         SetLastError(ERROR_MOD_NOT_FOUND);
         return FALSE;
     }
