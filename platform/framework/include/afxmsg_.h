@@ -28,7 +28,7 @@ enum AfxSig { AfxSig_end = 0 };
 #define DECLARE_MESSAGE_MAP()                                                                                \
 protected:                                                                                                   \
     static const AFX_MSGMAP* GetThisMessageMap();                                                            \
-    virtual const AFX_MSGMAP* GetMessageMap() const;
+    const AFX_MSGMAP* GetMessageMap() const override;
 
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                               \
     const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }                        \
@@ -50,5 +50,8 @@ public:
     CCmdTarget() = default;
     ~CCmdTarget() override;
 
-    DECLARE_MESSAGE_MAP()
+protected:
+    // The root of every map chain; DECLARE_MESSAGE_MAP overrides these in each class with a map.
+    static const AFX_MSGMAP* GetThisMessageMap();
+    virtual const AFX_MSGMAP* GetMessageMap() const;
 };
