@@ -6,13 +6,16 @@
 // (GetClassName, GetWindowText) and post to them (PostMessage): a post to another process's window
 // is written into that process's queue without waiting, and arrives when the owner next reads its
 // queue (GetMessage, PeekMessage). Registered message numbers (RegisterWindowMessage) are the same
-// in every process that uses the same root. Sending (SendMessage) reaches windows of this process
-// only.
+// in every process that uses the same root. Another process's window is only read and posted to:
+// sending to it, changing it or asking its geometry fails (DestroyWindow, SendMessage and
+// SetWindowText with ERROR_ACCESS_DENIED). A process lists its windows in the root named when it
+// lists each of them; change PLATFORM_ROOT only while it has no top-level window.
 //
 // Geometry is kept in pixels. A window's frame follows its style: WS_BORDER adds one pixel on each
-// side, WS_DLGFRAME, DS_MODALFRAME and WS_EX_DLGMODALFRAME three, WS_THICKFRAME four, WS_CAPTION a
-// caption of SM_CYCAPTION pixels, a menu bar SM_CYMENU pixels, WS_EX_CLIENTEDGE two more and
-// WS_EX_STATICEDGE one more (GetSystemMetrics gives the values).
+// side, WS_DLGFRAME and WS_EX_DLGMODALFRAME three, WS_THICKFRAME four, WS_CAPTION a caption of
+// SM_CYCAPTION pixels, a menu bar SM_CYMENU pixels, WS_EX_CLIENTEDGE two more and WS_EX_STATICEDGE
+// one more (GetSystemMetrics gives the values; the dialog layer turns DS_MODALFRAME into
+// WS_EX_DLGMODALFRAME). Minimising or maximising keeps the rectangle; no painting is done.
 #pragma once
 
 #include <windef.h>
@@ -249,7 +252,6 @@ typedef struct tagNMHDR {
 #define GW_HWNDPREV 3
 #define GW_OWNER 4
 #define GW_CHILD 5
-#define GW_ENABLEDPOPUP 6
 
 // SetWindowPos.
 #define HWND_TOP ((HWND)0)
@@ -329,8 +331,11 @@ typedef struct tagNMHDR {
 #define ERROR_CLASS_DOES_NOT_EXIST 1411L
 #define ERROR_CLASS_HAS_WINDOWS 1412L
 #define ERROR_INVALID_INDEX 1413L
+#define ERROR_CONTROL_ID_NOT_FOUND 1421L
 #define ERROR_INVALID_HOOK_FILTER 1426L
 #define ERROR_INVALID_FILTER_PROC 1427L
+#define ERROR_INVALID_GW_COMMAND 1443L
+#define ERROR_INVALID_THREAD_ID 1444L
 #define ERROR_MENU_ITEM_NOT_FOUND 1456L
 #define ERROR_MESSAGE_SYNC_ONLY 1159L
 #define ERROR_NOT_ENOUGH_QUOTA 1816L
@@ -341,8 +346,10 @@ extern "C" {
 // predefined ones: "BUTTON", "EDIT", "STATIC", "LISTBOX", "COMBOBOX", "SysListView32",
 // "SysTabControl32", "RICHEDIT", "RichEdit20A", "tooltips_class32" and "#32770" (WC_DIALOG), whose
 // behaviour the dialog layer supplies (standin/windowing.h); until then they act as DefWindowProc.
-// RegisterClass gives the class atom, or 0 with ERROR_CLASS_ALREADY_EXISTS, ERROR_INVALID_PARAMETER
-// (no procedure, no or an empty name) as the platform does.
+// A window is made from the class of its instance, else a CS_GLOBALCLASS one, else one of another
+// instance, else a predefined one. RegisterClass gives the class atom, or 0 with
+// ERROR_CLASS_ALREADY_EXISTS (same name and instance, or either global) or ERROR_INVALID_PARAMETER
+// (no procedure, no or an empty name, negative extra bytes).
 ATOM RegisterClassA(const WNDCLASSA* windowClass);
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass);
 // FALSE with ERROR_CLASS_DOES_NOT_EXIST, or ERROR_CLASS_HAS_WINDOWS while windows of it exist.
@@ -452,14 +459,16 @@ BOOL TranslateMessage(const MSG* message);
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The previous value; 0 with ERROR_INVALID_INDEX for an index outside the window's values and extra
-// bytes (the previous value can also be 0: the last error tells, being cleared on success).
+// bytes; as on the platform a previous value of 0 looks the same, so a caller that must tell clears the
+// last error first.
 LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
 LONG_PTR GetWindowLongPtrA(HWND window, int index);
 LONG SetWindowLongA(HWND window, int index, LONG value);
 LONG GetWindowLongA(HWND window, int index);
 
-// Hooks of the calling thread (threadId 0 or the thread's own id); the most recent runs first.
-// Only WH_GETMESSAGE is provided (others: NULL with ERROR_INVALID_HOOK_FILTER).
+// Hooks: threadId 0 for every thread of the process, or the calling thread's own id (another
+// thread's: NULL with ERROR_INVALID_PARAMETER); the most recent runs first and CallNextHookEx calls
+// the next. Only WH_GETMESSAGE is provided (others: NULL with ERROR_INVALID_HOOK_FILTER).
 HHOOK SetWindowsHookExA(int hookType, HOOKPROC procedure, HINSTANCE module, DWORD threadId);
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
 // FALSE with ERROR_INVALID_HOOK_HANDLE when the hook is not installed (a second removal is harmless).
