@@ -23,17 +23,9 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <cstdio> // EOF, SEEK_SET, SEEK_CUR, SEEK_END
 
 typedef struct CRT_FILE CRT_FILE;
-
-#ifndef EOF
-#define EOF (-1)
-#endif
-#ifndef SEEK_SET
-#define SEEK_SET 0
-#define SEEK_CUR 1
-#define SEEK_END 2
-#endif
 
 extern "C" {
 CRT_FILE* crt_fopen(const char* fileName, const char* mode);
