@@ -1,55 +1,16 @@
 #include "selection/filter.h"
 
+#include "../result_chain.h"
+
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
-#include <variant>
 
 namespace host {
 namespace {
 
-// One node of a filter chain as a test writes it.
-struct Item {
-    int type;
-    std::variant<const char*, double, int, std::array<double, 3>, std::nullptr_t> value;
-};
-
-// Owns the nodes of a chain built from items.
-class Chain {
-public:
-    Chain(std::initializer_list<Item> items) : Chain(std::vector<Item>(items)) {}
-    explicit Chain(const std::vector<Item>& items) {
-        for (const Item& item : items) {
-            ResultBuffer& rb = nodes_.emplace_back();
-            rb = {};
-            rb.type = static_cast<int16_t>(item.type);
-            if (const auto* text = std::get_if<const char*>(&item.value)) {
-                rb.value.string = texts_.emplace_back(*text).data();
-            } else if (const auto* real = std::get_if<double>(&item.value)) {
-                rb.value.real = *real;
-            } else if (const auto* integer = std::get_if<int>(&item.value)) {
-                if (KindOfCode(item.type) == ValueKind::Int32) {
-                    rb.value.longInteger = *integer;
-                } else {
-                    rb.value.integer = static_cast<int16_t>(*integer);
-                }
-            } else if (const auto* point = std::get_if<std::array<double, 3>>(&item.value)) {
-                for (int i = 0; i < 3; ++i) {
-                    rb.value.point[i] = (*point)[static_cast<size_t>(i)];
-                }
-            }
-        }
-        for (size_t i = 0; i + 1 < nodes_.size(); ++i) {
-            nodes_[i].next = &nodes_[i + 1];
-        }
-    }
-    const ResultBuffer* head() const { return nodes_.empty() ? nullptr : &nodes_.front(); }
-
-private:
-    std::deque<ResultBuffer> nodes_;
-    std::deque<std::string> texts_;
-};
+using testing::Chain;
+using testing::Item;
 
 using P = std::array<double, 3>;
 
@@ -156,7 +117,7 @@ TEST_F(FilterTest, NumbersAndPointsWithRelationalOperators) {
         {{{67, 0}}, "line circle arc lwpoly mtext insert polyline"},
         {{{67, 1}}, "text"},
         {{{70, 1}}, "lwpoly"},
-        {{{90, 3}}, "lwpoly"},
+        {{{90, 3, true}}, "lwpoly"},
         {{{10, P{5, 5, 0}}}, "circle lwpoly"},
         {{{10, P{5, 5, 0.0000005}}}, "circle lwpoly"},
         {{{-4, "="}, {10, P{1, 2, 3}}}, "arc"},
@@ -257,7 +218,7 @@ TEST_F(FilterTest, BadChainsSetTheHostErrorNumbers) {
         {{{-4, ">="}, {210, P{0, 0, 1}}}, "ERRNO 65"},
         {{{-4, "=,=,="}, {40, 1.0}}, "ERRNO 66"},
         {{{-4, "=,=,="}, {62, 1}}, "ERRNO 67"},
-        {{{-4, "*,*,*"}, {90, 3}}, "ERRNO 67"},
+        {{{-4, "*,*,*"}, {90, 3, true}}, "ERRNO 67"},
     };
     for (const FilterCase& c : cases) {
         EXPECT_EQ(Select(c.chain), c.expected);

@@ -1,0 +1,59 @@
+// The geometry of the drawing's entities: an entity's shape in world coordinates (for selection,
+// picking, snapping, lengths and extents), its own coordinate system, and the text box of a text.
+//
+// Entities are read from their group lists as the database keeps them: angles of ARC (50, 51), TEXT,
+// ATTDEF, ATTRIB, INSERT and SHAPE (50) in degrees as the drawing file writes them, those of MTEXT (50)
+// and ELLIPSE (41, 42) in radians.
+//
+// Shapes by type:
+// - POINT, SHAPE, TOLERANCE: the point 10. LINE: 10 to 11. RAY, XLINE: from 10 along 11.
+// - CIRCLE, ARC: in the entity system of 210, centre 10, radius 40, angles 50 to 51 counter-clockwise.
+// - ELLIPSE: centre 10, major axis 11, ratio 40, parameters 41 to 42, about 210.
+// - LWPOLYLINE: the vertices 10 at elevation 38 in the system of 210, each segment an arc when the 42
+//   after its first vertex is not 0, closed when 70 has bit 1. POLYLINE: its VERTEX entities likewise
+//   (spline frame points, 70 bit 16, left out); a 3D polyline (70 bit 8) and a mesh (bit 16) in world
+//   coordinates, a polyface mesh (bit 64) as its vertex points.
+// - SPLINE: sampled from its control points, knots and weights (or fit points), chord error 1e-4 of its
+//   size.
+// - TEXT, ATTDEF, ATTRIB: the text box turned by 50 about 10, or about 11 placed by the justification
+//   (72, 73) when the text is justified; MTEXT: its box hanging from the top-left corner as the
+//   attachment 71 places it at 10, along 11 (or 50). Filled.
+// - SOLID, TRACE: the outline 10 11 13 12 in the system of 210, filled; 3DFACE: 10 11 12 13.
+// - LEADER: the vertices 10; MLINE: the vertices 11. WIPEOUT, IMAGE: the parallelogram of 10, 11, 12 and
+//   13, filled. VIEWPORT: the rectangle of 40 by 41 about 10.
+// - INSERT: the entities of its block (base point 10 of BLOCK) scaled by 41, 42, 43, turned by 50 and
+//   moved to 10 in the system of 210, once for each of 70 columns and 71 rows 44 and 45 apart; its
+//   ATTRIB entities as they stand. DIMENSION: the entities of its block 2. Blocks nest 16 deep at most.
+// - Any other type (HATCH, REGION, 3DSOLID, ...) has no shape.
+#pragma once
+
+#include "geometry/coordinate_system.h"
+#include "geometry/piece.h"
+#include "geometry/spline.h"
+#include "geometry/text_box.h"
+#include "host/database.h"
+
+namespace host {
+
+Shape EntityShape(const Drawing& drawing, const DbObject& entity);
+
+// The system an entity's points are given in: the world for LINE, POINT, RAY, XLINE, 3DFACE, ELLIPSE,
+// SPLINE, MTEXT, LEADER, MLINE, WIPEOUT, IMAGE, VIEWPORT and 3D POLYLINE and their VERTEX entities; for
+// other types the system of their extrusion 210 (a VERTEX takes its POLYLINE's). False for a zero
+// extrusion.
+bool EntityFrame(const Drawing& drawing, const DbObject& entity, Frame& frame);
+
+// The curve of a SPLINE entity (groups 71, 40, 41, 10, 11), or nothing when they give none.
+std::optional<Spline> EntitySpline(const DbObject& entity);
+
+// Whether an entity is drawn: not erased, not invisible (60), on a layer that is neither frozen (70 bit
+// 1) nor off (62 negative); a layer without a record counts as shown.
+bool IsEntityShown(const Drawing& drawing, const DbObject& entity);
+
+// The text box of a TEXT, ATTDEF (its tag, group 2), ATTRIB or MTEXT list, or of a list without group 0
+// taken as a TEXT: the height is group 40, else the fixed height (40) of its style (7, else the current
+// "TEXTSTYLE"), else "TEXTSIZE"; the width factor group 41, else the style's; an MTEXT's line spacing is
+// 44. False for another type or a list without the text (1, or 2 for ATTDEF).
+bool MeasureEntityText(const Drawing* drawing, const GroupList& groups, TextBoxSize& box);
+
+} // namespace host

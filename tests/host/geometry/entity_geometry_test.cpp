@@ -1,0 +1,316 @@
+#include "geometry/entity_geometry.h"
+
+#include "geometry/region.h"
+#include "host/session.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace host {
+namespace {
+
+constexpr double kPiHalf = 1.5707963267948966;
+
+class EntityGeometryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Session::Get().Reset();
+        drawing_ = &Session::Get().NewDrawing();
+    }
+
+    const DbObject& Add(GroupList groups) {
+        return *drawing_->Object(drawing_->Append(Drawing::kEntities, std::move(groups)));
+    }
+
+    // A block definition holding the given entities, with its base point.
+    void DefineBlock(const char* name, const Vec3& base, std::vector<GroupList> entities) {
+        const ContainerId block =
+            drawing_->AddBlock({Group::Text(0, "BLOCK"), Group::Text(8, "0"), Group::Text(2, name),
+                                Group::Integer(70, 0), Group::Point(10, base.x, base.y, base.z)},
+                               {Group::Text(0, "ENDBLK"), Group::Text(8, "0")}, 0);
+        for (GroupList& entity : entities) {
+            drawing_->Append(block, std::move(entity));
+        }
+    }
+
+    static void ExpectBounds(const Shape& shape, const Vec3& min, const Vec3& max, const char* what,
+                             double tolerance = 1e-9) {
+        ASSERT_FALSE(shape.IsEmpty()) << what;
+        const Extents bounds = shape.Bounds();
+        EXPECT_NEAR(bounds.min.x, min.x, tolerance) << what;
+        EXPECT_NEAR(bounds.min.y, min.y, tolerance) << what;
+        EXPECT_NEAR(bounds.min.z, min.z, tolerance) << what;
+        EXPECT_NEAR(bounds.max.x, max.x, tolerance) << what;
+        EXPECT_NEAR(bounds.max.y, max.y, tolerance) << what;
+        EXPECT_NEAR(bounds.max.z, max.z, tolerance) << what;
+    }
+
+    Drawing* drawing_ = nullptr;
+};
+
+TEST_F(EntityGeometryTest, CurvesByType) {
+    const double s10 = std::sin(10 * kPi / 180);
+    const double c10 = std::cos(10 * kPi / 180);
+    const struct {
+        const char* name;
+        GroupList groups;
+        Vec3 min, max;
+        double length;
+    } cases[] = {
+        {"line",
+         {Group::Text(0, "LINE"), Group::Point(10, 1, 2, 3), Group::Point(11, 4, 6, 3)},
+         {1, 2, 3},
+         {4, 6, 3},
+         5},
+        {"circle",
+         {Group::Text(0, "CIRCLE"), Group::Point(10, 5, 5, 0), Group::Real(40, 2)},
+         {3, 3, 0},
+         {7, 7, 0},
+         4 * kPi},
+        {"circle seen from below",
+         {Group::Text(0, "CIRCLE"), Group::Point(10, 5, 5, 2), Group::Real(40, 1),
+          Group::Point(210, 0, 0, -1)},
+         {-6, 4, -2},
+         {-4, 6, -2},
+         2 * kPi},
+        {"arc across 0 degrees",
+         {Group::Text(0, "ARC"), Group::Point(10, 0, 0, 0), Group::Real(40, 1), Group::Real(50, 350),
+          Group::Real(51, 10)},
+         {c10, -s10, 0},
+         {1, s10, 0},
+         20 * kPi / 180},
+        {"ellipse half",
+         {Group::Text(0, "ELLIPSE"), Group::Point(10, 0, 0, 0), Group::Point(11, 4, 0, 0),
+          Group::Real(40, 0.5), Group::Real(41, 0), Group::Real(42, kPi)},
+         {-4, 0, 0},
+         {4, 2, 0},
+         9.688448220547675},
+        {"lwpolyline with a half circle",
+         {Group::Text(0, "LWPOLYLINE"), Group::Integer(90, 2), Group::Integer(70, 0), Group::Real(38, 5),
+          Group::Point(10, 0, 0, 0, 2), Group::Real(42, 1), Group::Point(10, 2, 0, 0, 2)},
+         {0, -1, 5},
+         {2, 0, 5},
+         kPi},
+        {"closed lwpolyline, clockwise bulge",
+         {Group::Text(0, "LWPOLYLINE"), Group::Integer(90, 2), Group::Integer(70, 1),
+          Group::Point(10, 0, 0, 0, 2), Group::Real(42, -1), Group::Point(10, 2, 0, 0, 2)},
+         {0, 0, 0},
+         {2, 1, 0},
+         2 + kPi},
+        {"ray",
+         {Group::Text(0, "RAY"), Group::Point(10, 1, 1, 0), Group::Point(11, 1, 0, 0)},
+         {1, 1, 0},
+         {1, 1, 0},
+         INFINITY},
+        {"point", {Group::Text(0, "POINT"), Group::Point(10, 7, 8, 9)}, {7, 8, 9}, {7, 8, 9}, 0},
+        {"solid",
+         {Group::Text(0, "SOLID"), Group::Point(10, 0, 0, 0), Group::Point(11, 2, 0, 0),
+          Group::Point(12, 0, 1, 0), Group::Point(13, 2, 1, 0)},
+         {0, 0, 0},
+         {2, 1, 0},
+         6},
+    };
+    for (const auto& c : cases) {
+        const Shape shape = EntityShape(*drawing_, Add(c.groups));
+        ExpectBounds(shape, c.min, c.max, c.name);
+        if (std::isinf(c.length)) {
+            EXPECT_TRUE(std::isinf(shape.Length())) << c.name;
+            EXPECT_TRUE(shape.Bounds().unbounded) << c.name;
+        } else {
+            EXPECT_NEAR(shape.Length(), c.length, 1e-9) << c.name;
+        }
+    }
+}
+
+TEST_F(EntityGeometryTest, HeavyPolylinesWalkTheirVertices) {
+    const auto polyline = [&](int flags, const Vec3& normal, std::vector<std::pair<Vec3, double>> vertices) {
+        const Slot header = drawing_->Append(
+            Drawing::kEntities, {Group::Text(0, "POLYLINE"), Group::Integer(66, 1), Group::Integer(70, flags),
+                                 Group::Point(10, 0, 0, 3), Group::Point(210, normal.x, normal.y, normal.z)});
+        for (const auto& [p, bulge] : vertices) {
+            drawing_->AppendChild(header, {Group::Text(0, "VERTEX"), Group::Point(10, p.x, p.y, p.z),
+                                           Group::Real(42, bulge), Group::Integer(70, flags & 8 ? 32 : 0)});
+        }
+        drawing_->AppendChild(header, {Group::Text(0, "SEQEND")});
+        return drawing_->Object(header);
+    };
+    // A 2D polyline at elevation 3 with a half circle, then closed back.
+    const Shape flat = EntityShape(*drawing_, *polyline(1, {0, 0, 1}, {{{0, 0, 0}, 1.0}, {{2, 0, 0}, 0.0}}));
+    ExpectBounds(flat, {0, -1, 3}, {2, 0, 3}, "2D");
+    EXPECT_NEAR(flat.Length(), kPi + 2, 1e-9);
+    // The same seen from below: its system mirrors x and z.
+    const Shape below =
+        EntityShape(*drawing_, *polyline(0, {0, 0, -1}, {{{0, 0, 0}, 0.0}, {{2, 0, 0}, 0.0}}));
+    ExpectBounds(below, {-2, 0, -3}, {0, 0, -3}, "from below");
+    // A 3D polyline: vertices in world coordinates, bulges ignored, no elevation.
+    const Shape spatial =
+        EntityShape(*drawing_, *polyline(8, {0, 0, 1}, {{{0, 0, 0}, 1.0}, {{0, 0, 4}, 0.0}}));
+    ExpectBounds(spatial, {0, 0, 0}, {0, 0, 4}, "3D");
+    EXPECT_NEAR(spatial.Length(), 4, 1e-12);
+}
+
+TEST_F(EntityGeometryTest, SplinesAreSampledFromTheirData) {
+    const Shape spline = EntityShape(
+        *drawing_,
+        Add({Group::Text(0, "SPLINE"), Group::Integer(70, 8), Group::Integer(71, 2), Group::Real(40, 0),
+             Group::Real(40, 0), Group::Real(40, 0), Group::Real(40, 1), Group::Real(40, 1),
+             Group::Real(40, 1), Group::Real(41, 1), Group::Real(41, std::sqrt(0.5)), Group::Real(41, 1),
+             Group::Point(10, 1, 0, 0), Group::Point(10, 1, 1, 0), Group::Point(10, 0, 1, 0)}));
+    // A quarter of the unit circle.
+    ExpectBounds(spline, {0, 0, 0}, {1, 1, 0}, "spline", 1e-6);
+    EXPECT_NEAR(spline.Length(), kPiHalf, 1e-4);
+    for (const Piece& piece : spline.pieces) {
+        EXPECT_NEAR(Length(piece.a), 1.0, 1e-9);
+    }
+}
+
+TEST_F(EntityGeometryTest, TextsStandOnTheirBoxes) {
+    // "ABCD" at height 2: 4 wide and 2 high.
+    const struct {
+        const char* name;
+        GroupList groups;
+        Vec3 min, max;
+    } cases[] = {
+        {"plain",
+         {Group::Text(0, "TEXT"), Group::Point(10, 1, 1, 0), Group::Real(40, 2), Group::Text(1, "ABCD")},
+         {1, 1, 0},
+         {5, 3, 0}},
+        {"turned 90 degrees",
+         {Group::Text(0, "TEXT"), Group::Point(10, 1, 1, 0), Group::Real(40, 2), Group::Real(50, 90),
+          Group::Text(1, "ABCD")},
+         {-1, 1, 0},
+         {1, 5, 0}},
+        {"centred on 11",
+         {Group::Text(0, "TEXT"), Group::Point(10, 0, 0, 0), Group::Real(40, 2), Group::Text(1, "ABCD"),
+          Group::Integer(72, 1), Group::Point(11, 10, 10, 0)},
+         {8, 10, 0},
+         {12, 12, 0}},
+        {"middle",
+         {Group::Text(0, "TEXT"), Group::Point(10, 0, 0, 0), Group::Real(40, 2), Group::Text(1, "ABCD"),
+          Group::Integer(72, 4), Group::Point(11, 10, 10, 0)},
+         {8, 9, 0},
+         {12, 11, 0}},
+        {"right and top",
+         {Group::Text(0, "TEXT"), Group::Point(10, 0, 0, 0), Group::Real(40, 2), Group::Text(1, "ABCD"),
+          Group::Integer(72, 2), Group::Integer(73, 3), Group::Point(11, 10, 10, 0)},
+         {6, 8, 0},
+         {10, 10, 0}},
+        {"aligned between 10 and 11",
+         {Group::Text(0, "TEXT"), Group::Point(10, 0, 0, 0), Group::Real(40, 2), Group::Text(1, "ABCD"),
+          Group::Integer(72, 3), Group::Point(11, 0, 6, 0)},
+         {-2, 0, 0},
+         {0, 6, 0}},
+        {"attribute definition by its tag",
+         {Group::Text(0, "ATTDEF"), Group::Point(10, 0, 0, 0), Group::Real(40, 2),
+          Group::Text(1, "default text"), Group::Text(2, "TAG"), Group::Integer(73, 20)},
+         {0, 0, 0},
+         {3, 2, 0}},
+        {"multiline text, middle centre",
+         {Group::Text(0, "MTEXT"), Group::Point(10, 10, 10, 0), Group::Real(40, 2), Group::Integer(71, 5),
+          Group::Text(1, "ABCD")},
+         {8, 9, 0},
+         {12, 11, 0}},
+        {"multiline text along 11",
+         {Group::Text(0, "MTEXT"), Group::Point(10, 0, 0, 0), Group::Real(40, 2), Group::Integer(71, 1),
+          Group::Text(1, "ABCD"), Group::Point(11, 0, 1, 0)},
+         {0, 0, 0},
+         {2, 4, 0}},
+    };
+    for (const auto& c : cases) {
+        const Shape shape = EntityShape(*drawing_, Add(c.groups));
+        ExpectBounds(shape, c.min, c.max, c.name);
+        EXPECT_TRUE(shape.filled) << c.name;
+    }
+}
+
+TEST_F(EntityGeometryTest, InsertsPlaceTheirBlocks) {
+    DefineBlock("BAR", {1, 0, 0},
+                {{Group::Text(0, "LINE"), Group::Point(10, 1, 0, 0), Group::Point(11, 3, 0, 0)}});
+    DefineBlock("TWO", {0, 0, 0},
+                {{Group::Text(0, "INSERT"), Group::Text(2, "BAR"), Group::Point(10, 0, 0, 0)},
+                 {Group::Text(0, "INSERT"), Group::Text(2, "BAR"), Group::Point(10, 0, 5, 0)}});
+    DefineBlock("LOOP", {0, 0, 0},
+                {{Group::Text(0, "INSERT"), Group::Text(2, "LOOP"), Group::Point(10, 1, 0, 0)},
+                 {Group::Text(0, "POINT"), Group::Point(10, 0, 0, 0)}});
+    const struct {
+        const char* name;
+        GroupList groups;
+        Vec3 min, max;
+    } cases[] = {
+        {"moved",
+         {Group::Text(0, "INSERT"), Group::Text(2, "BAR"), Group::Point(10, 10, 10, 0)},
+         {10, 10, 0},
+         {12, 10, 0}},
+        {"scaled and turned",
+         {Group::Text(0, "INSERT"), Group::Text(2, "bar"), Group::Point(10, 10, 10, 0), Group::Real(41, 3),
+          Group::Real(42, 3), Group::Real(43, 3), Group::Real(50, 90)},
+         {10, 10, 0},
+         {10, 16, 0}},
+        {"mirrored",
+         {Group::Text(0, "INSERT"), Group::Text(2, "BAR"), Group::Real(41, -1)},
+         {-2, 0, 0},
+         {0, 0, 0}},
+        {"columns and rows",
+         {Group::Text(0, "INSERT"), Group::Text(2, "BAR"), Group::Integer(70, 2), Group::Integer(71, 3),
+          Group::Real(44, 10), Group::Real(45, 4)},
+         {0, 0, 0},
+         {12, 8, 0}},
+        {"nested",
+         {Group::Text(0, "INSERT"), Group::Text(2, "TWO"), Group::Point(10, 1, 1, 0)},
+         {1, 1, 0},
+         {3, 6, 0}},
+        {"a block that holds itself ends",
+         {Group::Text(0, "INSERT"), Group::Text(2, "LOOP")},
+         {0, 0, 0},
+         {15, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        ExpectBounds(EntityShape(*drawing_, Add(c.groups)), c.min, c.max, c.name);
+    }
+    EXPECT_TRUE(EntityShape(*drawing_, Add({Group::Text(0, "INSERT"), Group::Text(2, "NONE")})).IsEmpty());
+    EXPECT_TRUE(EntityShape(*drawing_, Add({Group::Text(0, "HATCH")})).IsEmpty());
+}
+
+TEST_F(EntityGeometryTest, EntitySystems) {
+    const DbObject& line = Add({Group::Text(0, "LINE"), Group::Point(210, 0, 0, -1)});
+    const DbObject& circle = Add({Group::Text(0, "CIRCLE"), Group::Point(210, 0, 0, -1)});
+    const Slot header = drawing_->Append(
+        Drawing::kEntities, {Group::Text(0, "POLYLINE"), Group::Integer(70, 0), Group::Point(210, 1, 0, 0)});
+    const DbObject& vertex = *drawing_->Object(drawing_->AppendChild(header, {Group::Text(0, "VERTEX")}));
+    const DbObject& broken = Add({Group::Text(0, "ARC"), Group::Point(210, 0, 0, 0)});
+    Frame frame;
+    ASSERT_TRUE(EntityFrame(*drawing_, line, frame));
+    EXPECT_EQ(frame.zAxis, (Vec3{0, 0, 1}));
+    ASSERT_TRUE(EntityFrame(*drawing_, circle, frame));
+    EXPECT_EQ(frame.xAxis, (Vec3{-1, 0, 0}));
+    ASSERT_TRUE(EntityFrame(*drawing_, vertex, frame));
+    EXPECT_EQ(frame.zAxis, (Vec3{1, 0, 0}));
+    EXPECT_FALSE(EntityFrame(*drawing_, broken, frame));
+}
+
+TEST_F(EntityGeometryTest, ShownEntitiesAndLayers) {
+    drawing_->Append(
+        drawing_->Object(drawing_->FindRecord(Table::Layer, "0"))->container(),
+        {Group::Text(0, "LAYER"), Group::Text(2, "FROZEN"), Group::Integer(70, 1), Group::Integer(62, 7)});
+    drawing_->Append(
+        drawing_->Object(drawing_->FindRecord(Table::Layer, "0"))->container(),
+        {Group::Text(0, "LAYER"), Group::Text(2, "OFF"), Group::Integer(70, 0), Group::Integer(62, -7)});
+    const struct {
+        GroupList groups;
+        bool shown;
+    } cases[] = {
+        {{Group::Text(0, "POINT"), Group::Text(8, "0")}, true},
+        {{Group::Text(0, "POINT")}, true},
+        {{Group::Text(0, "POINT"), Group::Text(8, "frozen")}, false},
+        {{Group::Text(0, "POINT"), Group::Text(8, "OFF")}, false},
+        {{Group::Text(0, "POINT"), Group::Text(8, "NO RECORD")}, true},
+        {{Group::Text(0, "POINT"), Group::Integer(60, 1)}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsEntityShown(*drawing_, Add(c.groups)), c.shown);
+    }
+}
+
+} // namespace
+} // namespace host
