@@ -161,7 +161,9 @@ std::vector<ListedWindow> OtherProcessEntries(const std::string& folder) {
         if (HasSuffix(name, kEntrySuffix) && name.size() == 16 + sizeof kEntrySuffix - 1) {
             std::string text;
             ListedWindow entry;
-            if (!ReadFileContents(path, text) || !ParseEntry(text, entry) || entry.processId == own)
+            if (!ReadFileContents(path, text) || !ParseEntry(text, entry) || entry.processId == own ||
+                name != HandleText(entry.handle) + kEntrySuffix ||
+                entry.processId != static_cast<DWORD>(reinterpret_cast<uintptr_t>(entry.handle) >> 32))
                 continue;
             if (!ProcessAlive(entry.processId, entry.processStart)) {
                 unlink(path.c_str());

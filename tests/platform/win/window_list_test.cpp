@@ -144,6 +144,18 @@ std::vector<HWND> TopLevelWindows() {
     return windows;
 }
 
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
 class WindowsAcrossProcesses : public WindowTest {};
 
 TEST_F(WindowsAcrossProcesses, MessageNamesHaveOneNumberInEveryProcess) {
@@ -158,10 +170,7 @@ TEST_F(WindowsAcrossProcesses, MessageNamesHaveOneNumberInEveryProcess) {
     EXPECT_EQ(peer.Wait(), 0);
     EXPECT_EQ(std::to_string(RegisterWindowMessageA("OTHER")), other);
 
-    std::ifstream file(standin::MessageNameFile());
-    std::stringstream text;
-    text << file.rdbuf();
-    EXPECT_EQ(text.str(), "C000 First\nC001 AliasEditMSG\nC002 Other\n");
+    EXPECT_EQ(ReadFile(standin::MessageNameFile()), "C000 First\nC001 AliasEditMSG\nC002 Other\n");
 
     const std::string longest(255, 'n');
     struct Case {
@@ -301,6 +310,45 @@ TEST_F(WindowsAcrossProcesses, WindowsOfEndedProcessesAreIgnored) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
     EXPECT_TRUE(TopLevelWindows().empty());
     EXPECT_FALSE(std::filesystem::exists(entry)) << "an enumeration removes what it finds ended";
+}
+
+TEST_F(WindowsAcrossProcesses, DamagedListEntriesAreIgnored) {
+    std::string folder = standin::WindowListFolder();
+    std::filesystem::create_directories(folder);
+    // Process 1 lives, but not with this start time; the other entries are damaged or disagree
+    // with their file name.
+    const std::string wrongStart = "handle=0000000100000005\nprocess=1\nstarted=x\nthread=1\norder=1\n"
+                                   "topmost=0\nclass=Forged\ntitle=VORL 2009\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool removed;
+    } cases[] = {
+        {"0000000100000005.window", wrongStart, true},
+        {"0000000100000006.window", "not an entry at all", false},
+        {"0000000100000007.window", wrongStart, false}, // another window's entry under this name
+        {"0000000100000008.window", "", false},
+        {"1-x.inbox", "", true}, // the inbox of an ended process
+    };
+    for (const Case& c : cases)
+        WriteFile(folder + "/" + c.name, c.text);
+    HWND ours = Make("Ours", WS_OVERLAPPEDWINDOW);
+    EXPECT_EQ(TopLevelWindows(), (std::vector<HWND>{ours}));
+    EXPECT_EQ(FindWindowA("Forged", nullptr), nullptr);
+    EXPECT_FALSE(IsWindow(reinterpret_cast<HWND>(0x0000000100000005)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(std::filesystem::exists(folder + "/" + c.name), !c.removed);
+    }
+    DestroyWindow(ours);
+}
+
+TEST_F(WindowsAcrossProcesses, DamagedMessageNamesAreSkippedAndKept) {
+    WriteFile(standin::MessageNameFile(), "garbage\nC005 Known\nZZZZ bad\n1234 low\nC00");
+    EXPECT_EQ(RegisterWindowMessageA("known"), 0xC005u);
+    EXPECT_EQ(RegisterWindowMessageA("garbage"), 0xC006u);
+    EXPECT_EQ(ReadFile(standin::MessageNameFile()),
+              "garbage\nC005 Known\nZZZZ bad\n1234 low\nC00\nC006 garbage\n");
 }
 
 TEST_F(WindowsAcrossProcesses, PostingNeverWaitsForAReceiverThatDoesNotRead) {
