@@ -27,13 +27,11 @@ HookChain& Chain() {
 bool AppliesHere(const Hook& hook) { return hook.threadId == 0 || hook.threadId == CurrentThreadId(); }
 
 // The first hook of the calling thread after position start of the chain.
-HOOKPROC NextProcedure(size_t start, HHOOK& handle) {
+HOOKPROC NextProcedure(size_t start) {
     auto& hooks = Chain().hooks;
     for (size_t i = start; i < hooks.size(); ++i) {
-        if (AppliesHere(hooks[i])) {
-            handle = hooks[i].handle;
+        if (AppliesHere(hooks[i]))
             return hooks[i].procedure;
-        }
     }
     return nullptr;
 }
@@ -42,10 +40,9 @@ HOOKPROC NextProcedure(size_t start, HHOOK& handle) {
 
 void RunGetMessageHooks(UINT remove, MSG& message) {
     HOOKPROC procedure = nullptr;
-    HHOOK handle = nullptr;
     {
         Guard guard(StateLock());
-        procedure = NextProcedure(0, handle);
+        procedure = NextProcedure(0);
     }
     if (procedure != nullptr)
         procedure(HC_ACTION, remove, reinterpret_cast<LPARAM>(&message));
@@ -87,8 +84,7 @@ LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
             std::find_if(hooks.begin(), hooks.end(), [hook](const Hook& h) { return h.handle == hook; });
         if (current == hooks.end())
             return 0;
-        HHOOK next = nullptr;
-        procedure = NextProcedure(static_cast<size_t>(current - hooks.begin()) + 1, next);
+        procedure = NextProcedure(static_cast<size_t>(current - hooks.begin()) + 1);
     }
     return procedure != nullptr ? procedure(code, wParam, lParam) : 0;
 }

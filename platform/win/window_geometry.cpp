@@ -7,7 +7,6 @@
 #include <errhandlingapi.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace standin::windowing {
 namespace {

@@ -32,6 +32,9 @@ HWND NewHandle() {
 
 constexpr uintptr_t kDesktopHandle = 0x10010;
 
+// The platform's SW_FORCEMINIMIZE, the last ShowWindow command.
+constexpr int kForceMinimize = 11;
+
 // Default size of an overlapped window created with CW_USEDEFAULT.
 constexpr int kDefaultWidth = 640;
 constexpr int kDefaultHeight = 480;
@@ -574,7 +577,7 @@ BOOL IsWindowEnabled(HWND handle) {
 }
 
 BOOL ShowWindow(HWND handle, int command) {
-    if (command < SW_HIDE || command > SW_SHOWDEFAULT + 1) {
+    if (command < SW_HIDE || command > kForceMinimize) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
@@ -603,7 +606,7 @@ BOOL ShowWindow(HWND handle, int command) {
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
     case SW_SHOWMINNOACTIVE:
-    case SW_SHOWDEFAULT + 1: // SW_FORCEMINIMIZE
+    case kForceMinimize:
         window->style = (window->style & ~kSizeState) | WS_MINIMIZE;
         break;
     case SW_SHOWMAXIMIZED:
