@@ -19,12 +19,6 @@
 #include <string>
 #include <tuple>
 
-// Until the menu functions are in the layer, LoadMenu links without them and fails.
-#pragma weak CreateMenu
-#pragma weak CreatePopupMenu
-#pragma weak AppendMenuA
-#pragma weak DestroyMenu
-
 namespace {
 
 using standin::detail::ForEachTable;
@@ -432,10 +426,6 @@ extern "C" HMENU LoadMenuA(HINSTANCE instance, LPCSTR name) {
     const rc::MenuTemplate* menu = FindMenu(instance, name);
     if (menu == nullptr) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-        return nullptr;
-    }
-    if (&CreateMenu == nullptr) {
-        SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
         return nullptr;
     }
     HMENU made = CreateMenu();

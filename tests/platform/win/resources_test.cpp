@@ -204,6 +204,38 @@ TEST_F(ResourceTest, MenuTemplateWithPopupsSeparatorsAndStates) {
     EXPECT_EQ(items[4].id, 1010u);
 }
 
+// LoadMenu makes a menu of the menu layer; each call a new one, destroyed by DestroyMenu.
+TEST_F(ResourceTest, LoadMenuBuildsTheMenu) {
+    HMENU bar = LoadMenuA(module_, MAKEINTRESOURCE(131));
+    ASSERT_NE(bar, nullptr);
+    HMENU other = LoadMenuA(module_, MAKEINTRESOURCE(131));
+    EXPECT_NE(other, bar);
+    EXPECT_TRUE(DestroyMenu(other));
+
+    EXPECT_EQ(GetMenuItemCount(bar), 1);
+    HMENU file = GetSubMenu(bar, 0);
+    ASSERT_NE(file, nullptr);
+    char text[32];
+    EXPECT_GT(GetMenuStringA(bar, 0, text, sizeof text, MF_BYPOSITION), 0);
+    EXPECT_STREQ(text, "文件");
+    ASSERT_EQ(GetMenuItemCount(file), 5);
+    EXPECT_EQ(GetMenuItemID(file, 0), 57600u);
+    EXPECT_TRUE(GetMenuState(file, 1, MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_TRUE(GetMenuState(file, 57601, MF_BYCOMMAND) & MF_GRAYED);
+    HMENU recent = GetSubMenu(file, 3);
+    ASSERT_NE(recent, nullptr);
+    EXPECT_TRUE(GetMenuState(recent, 40001, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_TRUE(GetMenuState(bar, 40001, MF_BYCOMMAND) & MF_CHECKED) << "found through the submenus";
+    EXPECT_GT(GetMenuStringA(file, 1010, text, sizeof text, MF_BYCOMMAND), 0);
+    EXPECT_STREQ(text, "退出");
+
+    EXPECT_TRUE(DestroyMenu(bar));
+    EXPECT_FALSE(DestroyMenu(bar));
+    SetLastError(0);
+    EXPECT_EQ(LoadMenuA(module_, MAKEINTRESOURCE(132)), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
+}
+
 TEST_F(ResourceTest, IconsAreSharedAndLiveWithTheirModule) {
     HICON icon = LoadIconA(module_, MAKEINTRESOURCE(218));
     ASSERT_NE(icon, nullptr);
