@@ -313,9 +313,12 @@ void Drawing::FinishLoading() {
     for (const auto& [handle, slot] : byHandle_)
         highest = std::max(highest, handle);
     handleSeed_ = std::max(handleSeed_, highest + 1);
+    // Objects the file gave no handle (older releases) get one from a range no file uses, which
+    // never shows in their groups.
+    Handle hidden = kHiddenHandles;
     for (Slot slot = 1; slot < objects_.size(); ++slot)
         if (objects_[slot] && objects_[slot]->handle_ == 0) {
-            objects_[slot]->handle_ = handleSeed_++;
+            objects_[slot]->handle_ = hidden++;
             Index(slot, *objects_[slot]);
         }
     for (BlockDef& block : blocks_)

@@ -117,6 +117,8 @@ class Drawing {
 public:
     static constexpr ContainerId kEntities = 0;
     static constexpr ContainerId kObjects = 1;
+    // Handles from here on are given to objects read without one; they never show in a list.
+    static constexpr Handle kHiddenHandles = Handle{1} << 62;
 
     // An empty database: no objects, no tables. The DXF reader and NewDrawing fill it.
     Drawing(std::int32_t id, Release release);
@@ -137,6 +139,7 @@ public:
     // The live or erased object with `handle`, or 0.
     Slot FindHandle(Handle handle) const;
     const Container& container(ContainerId id) const { return containers_[id]; }
+    ContainerId containerCount() const { return static_cast<ContainerId>(containers_.size()); }
 
     // --- Walks (sds_entnext order: main entities with their sub-entities, erased ones skipped)
     Slot FirstEntity() const;
@@ -150,6 +153,7 @@ public:
     // --- Tables
     // The container of a table, or null when the drawing has none.
     const Container* TableContainer(Table table) const;
+    ContainerId TableContainerId(Table table) const { return tables_[static_cast<int>(table)]; }
     // The record of `name` (without regard to letter case), not erased, or 0.
     Slot FindRecord(Table table, std::string_view name) const;
 

@@ -1,0 +1,61 @@
+// The host's command line: it prompts "Command: ", takes what the user types from the user
+// stream, and runs it: a registered name of the library becomes a call for the request loop; an
+// alias of "vorl.pgp" stands for its command; an external command of "vorl.pgp" starts its
+// program; anything else goes to the host-command interpreter, and a word nobody knows prints
+// "Unknown command". Picks of drawings (open, switch) are taken here too.
+#pragma once
+
+#include "host/link.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+// A line of "vorl.pgp" that starts a program: "NAME,command,flag,*prompt,".
+struct ExternalCommand {
+    std::string name;
+    std::string command;
+    int flags = 0; // 1: do not wait for the program; 8: put the argument in double quotes
+    std::string prompt;
+};
+
+class CommandLine {
+public:
+    static CommandLine& Get();
+
+    // Forgets aliases, external commands and the interpreter.
+    void Reset();
+
+    // Runs what the user types until a registered name is called (its call is given) or the
+    // user stream ends or fails (nothing is given).
+    std::optional<Call> NextCall();
+
+    // The host-command interpreter: given a typed command line, it runs it and answers true, or
+    // answers false for a word it does not know.
+    using Interpreter = std::function<bool(std::string_view line)>;
+    void SetInterpreter(Interpreter interpreter) { interpreter_ = std::move(interpreter); }
+
+    // Reads aliases and external commands from a "vorl.pgp" file (a Linux path), replacing those
+    // read before. false with *error for a file that cannot be read or a malformed line; the
+    // lines before it stay read.
+    bool LoadAliases(const std::string& path, std::string* error);
+    bool LoadAliasText(std::string_view text, std::string_view source, std::string* error);
+    // The command an alias stands for (any letter case), or nothing.
+    std::optional<std::string> AliasCommand(std::string_view alias) const;
+    const ExternalCommand* FindExternal(std::string_view name) const;
+
+private:
+    bool RunWord(const std::string& line);
+    void RunExternal(const ExternalCommand& command);
+
+    Interpreter interpreter_;
+    std::map<std::string, std::string> aliases_; // folded alias -> command
+    std::map<std::string, ExternalCommand> externals_;
+};
+
+} // namespace host

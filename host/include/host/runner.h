@@ -1,0 +1,26 @@
+// Running a session: the library loaded and entered, the command line served until the user
+// stream ends, the library unloaded. vorl.exe and the test harness both run sessions this way.
+#pragma once
+
+#include <windef.h>
+
+#include <string>
+
+namespace host {
+
+struct RunOutcome {
+    bool libraryLoaded = false;
+    std::string error;       // why the library could not be loaded or entered; empty when it was
+    int exitStatus = 0;      // what the library gave sds_exit when that ended the session
+    bool userFailed = false; // the user stream went astray (its message in standin::UserStream)
+};
+
+// Loads the library (a Windows path; empty: none), gives it `mainWindow` and runs the session.
+// Without a library, or when it cannot be loaded, the command line runs alone.
+RunOutcome RunSession(const std::string& libraryPath, HWND mainWindow);
+
+// The host's main window: class "VORLApplicationWindow", its title naming the host's release and
+// the active drawing. Made once per process and kept.
+HWND MainWindow();
+
+} // namespace host

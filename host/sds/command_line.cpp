@@ -1,0 +1,217 @@
+#include "host/command_line.h"
+
+#include "host/database.h"
+#include "host/session.h"
+
+#include "standin/paths.h"
+#include "standin/replacefile.h"
+#include "standin/transcript.h"
+#include "standin/user_stream.h"
+
+#include <windows.h>
+
+namespace host {
+
+namespace {
+
+using standin::ActionKind;
+
+std::string_view TrimBlanks(std::string_view text) {
+    std::size_t begin = text.find_first_not_of(" \t\r");
+    if (begin == std::string_view::npos)
+        return {};
+    std::size_t end = text.find_last_not_of(" \t\r");
+    return text.substr(begin, end - begin + 1);
+}
+
+// The fields of a "vorl.pgp" line, split at commas and trimmed.
+std::vector<std::string> Fields(std::string_view line) {
+    std::vector<std::string> fields;
+    for (;;) {
+        std::size_t comma = line.find(',');
+        fields.emplace_back(TrimBlanks(line.substr(0, comma)));
+        if (comma == std::string_view::npos)
+            return fields;
+        line.remove_prefix(comma + 1);
+    }
+}
+
+void Show(std::string_view text) { standin::Transcript::Get().Write(text); }
+
+// A drawing the user names by its file name or path.
+Drawing* FindOpenDrawing(std::string_view name) {
+    std::string wanted(name);
+    std::string linux;
+    if (standin::WindowsToLinuxPath(wanted, linux))
+        wanted = linux;
+    for (const auto& drawing : Session::Get().drawings()) {
+        const std::string& path = drawing->path();
+        std::size_t slash = path.find_last_of('/');
+        std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+        const VarValue& dwgname = drawing->variables().Get(*FindVarDef("DWGNAME"));
+        if (path == wanted || EqualNoCase(file, name) || EqualNoCase(dwgname.text, name))
+            return drawing.get();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CommandLine& CommandLine::Get() {
+    static CommandLine line;
+    return line;
+}
+
+void CommandLine::Reset() {
+    interpreter_ = nullptr;
+    aliases_.clear();
+    externals_.clear();
+}
+
+std::optional<Call> CommandLine::NextCall() {
+    standin::UserStream& user = standin::UserStream::Get();
+    for (;;) {
+        if (user.Failed() || user.AtEnd())
+            return std::nullopt;
+        Show("\nCommand: ");
+        standin::Asking asking("a command", {ActionKind::Text, ActionKind::Enter, ActionKind::Escape,
+                                             ActionKind::OpenDrawing, ActionKind::SwitchDrawing});
+        asking.prompt = "Command: ";
+        standin::Action action = user.Take(asking);
+        if (user.Failed())
+            return std::nullopt;
+        switch (action.kind) {
+        case ActionKind::Escape:
+            Show("*Cancel*\n");
+            continue;
+        case ActionKind::OpenDrawing: {
+            std::string path;
+            if (!standin::WindowsToLinuxPath(action.text, path))
+                path = action.text;
+            std::string error;
+            if (!Session::Get().Open(path, &error))
+                user.Reject(action, asking, error);
+            continue;
+        }
+        case ActionKind::SwitchDrawing:
+            if (Drawing* drawing = FindOpenDrawing(action.text))
+                Session::Get().SetActive(*drawing);
+            else
+                user.Reject(action, asking, "no open drawing has that name");
+            continue;
+        case ActionKind::Text:
+            break;
+        default:
+            continue;
+        }
+        std::string line(TrimBlanks(action.text));
+        if (line.empty())
+            continue;
+        std::string word = line.substr(0, line.find(' '));
+        if (std::optional<std::string> command = AliasCommand(word))
+            word = *command;
+        if (const ExternalCommand* external = FindExternal(word)) {
+            RunExternal(*external);
+            continue;
+        }
+        if (auto registered = Link::Get().CommandFor(word))
+            return Call{registered->second, registered->first, nullptr};
+        if (RunWord(line))
+            continue;
+        Show("Unknown command \"" + FoldCase(word) + "\".  Press F1 for help.\n");
+        // In a script an unknown command is a script gone astray; at the terminal the user may
+        // simply type again.
+        user.Reject(action, asking, "unknown command");
+    }
+}
+
+bool CommandLine::RunWord(const std::string& line) { return interpreter_ && interpreter_(line); }
+
+void CommandLine::RunExternal(const ExternalCommand& command) {
+    std::string commandLine = command.command;
+    if (!command.prompt.empty()) {
+        Show(command.prompt);
+        standin::Asking asking("an answer to \"" + command.prompt + "\"",
+                               {ActionKind::Text, ActionKind::Enter, ActionKind::Escape});
+        asking.prompt = command.prompt;
+        standin::Action answer = standin::UserStream::Get().Take(asking);
+        if (answer.kind == ActionKind::Escape)
+            return;
+        if (answer.kind == ActionKind::Text)
+            commandLine += (command.flags & 8) ? " \"" + answer.text + "\"" : " " + answer.text;
+    }
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        Show("Cannot start \"" + commandLine + "\".\n");
+        return;
+    }
+    if (!(command.flags & 1))
+        WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+}
+
+bool CommandLine::LoadAliases(const std::string& path, std::string* error) {
+    std::string bytes;
+    if (!standin::ReadFileContents(path, bytes)) {
+        if (error)
+            *error = path + ": the file cannot be read";
+        return false;
+    }
+    std::size_t slash = path.find_last_of('/');
+    return LoadAliasText(bytes, slash == std::string::npos ? path : path.substr(slash + 1), error);
+}
+
+bool CommandLine::LoadAliasText(std::string_view text, std::string_view source, std::string* error) {
+    aliases_.clear();
+    externals_.clear();
+    int number = 0;
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        std::string_view line = TrimBlanks(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        ++number;
+        if (line.empty() || line[0] == ';')
+            continue;
+        std::size_t lastComma = line.rfind(',');
+        std::string_view after =
+            lastComma == std::string_view::npos ? std::string_view() : TrimBlanks(line.substr(lastComma + 1));
+        std::vector<std::string> fields;
+        bool alias = !after.empty() && after[0] == '*';
+        if (lastComma != std::string_view::npos)
+            fields = Fields(alias ? line : line.substr(0, lastComma));
+        if (alias && fields.size() == 2 && !fields[0].empty()) {
+            aliases_[FoldCase(fields[0])] = fields[1].substr(1);
+            continue;
+        }
+        if (!alias && fields.size() == 4 && !fields[0].empty()) {
+            ExternalCommand command{fields[0], fields[1], std::atoi(fields[2].c_str()),
+                                    fields[3].empty() || fields[3][0] != '*' ? std::string()
+                                                                             : fields[3].substr(1)};
+            externals_[FoldCase(fields[0])] = std::move(command);
+            continue;
+        }
+        if (error)
+            *error = std::string(source) + ":" + std::to_string(number) +
+                     ": not an alias or external command line";
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> CommandLine::AliasCommand(std::string_view alias) const {
+    auto found = aliases_.find(FoldCase(alias));
+    if (found == aliases_.end())
+        return std::nullopt;
+    return found->second;
+}
+
+const ExternalCommand* CommandLine::FindExternal(std::string_view name) const {
+    auto found = externals_.find(FoldCase(name));
+    return found == externals_.end() ? nullptr : &found->second;
+}
+
+} // namespace host

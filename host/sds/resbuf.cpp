@@ -1,0 +1,409 @@
+// Value lists: the host's heap, nodes, sds_buildlist, and lists to and from groups.
+#include "host/resbuf.h"
+
+#include "host/calllog.h"
+#include "host/session.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_set>
+
+namespace host {
+
+namespace {
+
+struct HeapState {
+    std::unordered_set<void*> live;
+    HeapStats stats;
+};
+
+HeapState& State() {
+    static HeapState state;
+    return state;
+}
+
+void* Allocate(std::size_t size) {
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (!block)
+        return nullptr;
+    HeapState& state = State();
+    state.live.insert(block);
+    ++state.stats.allocations;
+    ++state.stats.live;
+    return block;
+}
+
+// Gives a block back; a block the heap does not know is counted and left alone.
+void GiveBack(void* block) {
+    if (!block)
+        return;
+    HeapState& state = State();
+    auto found = state.live.find(block);
+    if (found == state.live.end()) {
+        ++state.stats.badFrees;
+        return;
+    }
+    state.live.erase(found);
+    ++state.stats.frees;
+    --state.stats.live;
+    std::free(block);
+}
+
+void AppendValue(std::string& text, const ResultBuffer& node) {
+    char number[64];
+    switch (NodeValueOf(node.type)) {
+    case NodeValue::String:
+        text += QuoteArgument(node.value.string);
+        break;
+    case NodeValue::Real:
+        std::snprintf(number, sizeof number, "%g", node.value.real);
+        text += number;
+        break;
+    case NodeValue::Point:
+        text += FormatPoint(node.value.point);
+        break;
+    case NodeValue::Short:
+        text += std::to_string(node.value.integer);
+        break;
+    case NodeValue::Long:
+        text += std::to_string(node.value.longInteger);
+        break;
+    case NodeValue::Name:
+        text += FormatName(&node.value.name);
+        break;
+    case NodeValue::Selection:
+        std::snprintf(number, sizeof number, "<Selection set: %d,%d>", node.value.selection.word[0],
+                      node.value.selection.word[1]);
+        text += number;
+        break;
+    case NodeValue::None:
+        break;
+    }
+}
+
+bool IsGroupCode(int type) { return type < 5000 && type > -6; }
+
+} // namespace
+
+HeapStats Heap() { return State().stats; }
+
+ResultBuffer* NewNode(int type) {
+    auto* node = static_cast<ResultBuffer*>(Allocate(sizeof(ResultBuffer)));
+    if (!node)
+        return nullptr;
+    std::memset(node, 0, sizeof *node);
+    node->type = static_cast<std::int16_t>(type);
+    return node;
+}
+
+void ReleaseList(ResultBuffer* list) {
+    while (list) {
+        ResultBuffer* next = list->next;
+        if (NodeValueOf(list->type) == NodeValue::String)
+            GiveBack(list->value.string);
+        GiveBack(list);
+        list = next;
+    }
+}
+
+void ResetHeapCounts() {
+    HeapState& state = State();
+    state.stats = HeapStats{};
+    state.live.clear();
+}
+
+char* HeapString(std::string_view text) {
+    char* copy = static_cast<char*>(Allocate(text.size() + 1));
+    if (!copy)
+        return nullptr;
+    if (!text.empty())
+        std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+    return copy;
+}
+
+NodeValue NodeValueOf(int type) {
+    switch (type) {
+    case TYPE_REAL:
+    case TYPE_ANGLE:
+    case TYPE_ORIENT:
+        return NodeValue::Real;
+    case TYPE_POINT:
+    case TYPE_POINT3D:
+        return NodeValue::Point;
+    case TYPE_SHORT:
+        return NodeValue::Short;
+    case TYPE_LONG:
+        return NodeValue::Long;
+    case TYPE_STRING:
+    case TYPE_GROUP0:
+        return NodeValue::String;
+    case TYPE_ENAME:
+        return NodeValue::Name;
+    case TYPE_SELSET:
+        return NodeValue::Selection;
+    default:
+        break;
+    }
+    if (!IsGroupCode(type) || type == -3 || type == -5)
+        return NodeValue::None;
+    switch (KindOfCode(type)) {
+    case ValueKind::Text:
+        return NodeValue::String;
+    case ValueKind::Point:
+        return NodeValue::Point;
+    case ValueKind::Real:
+        return NodeValue::Real;
+    case ValueKind::Int16:
+        return NodeValue::Short;
+    case ValueKind::Int32:
+    case ValueKind::Int64:
+        return NodeValue::Long;
+    case ValueKind::Pointer:
+        return NodeValue::Name;
+    }
+    return NodeValue::None;
+}
+
+ResultBuffer* NodeFromGroup(const Drawing& drawing, const Group& group) {
+    ResultBuffer* node = NewNode(group.code());
+    if (!node)
+        return nullptr;
+    switch (group.kind()) {
+    case ValueKind::Text:
+        node->value.string = HeapString(group.text());
+        break;
+    case ValueKind::Real:
+        node->value.real = group.real();
+        break;
+    case ValueKind::Point:
+        for (int axis = 0; axis < 3; ++axis)
+            node->value.point[axis] = group.point()[axis];
+        break;
+    case ValueKind::Int16:
+        node->value.integer = static_cast<std::int16_t>(group.integer());
+        break;
+    case ValueKind::Int32:
+    case ValueKind::Int64:
+        node->value.longInteger = static_cast<std::int32_t>(group.integer());
+        break;
+    case ValueKind::Pointer: {
+        Slot slot = drawing.FindHandle(group.pointer());
+        node->value.name = slot ? Session::NameOf(drawing, slot) : EntityName{{0, 0}};
+        break;
+    }
+    }
+    return node;
+}
+
+bool GroupFromNode(const Drawing& drawing, const ResultBuffer& node, int dimensions, Group& group,
+                   std::string* why) {
+    int code = node.type == TYPE_GROUP0 ? 0 : node.type;
+    if (!IsGroupCode(code) || code == -3) {
+        if (why)
+            *why = "type " + std::to_string(node.type) + " is no group code";
+        return false;
+    }
+    switch (KindOfCode(code)) {
+    case ValueKind::Text:
+        group = Group::Text(code, node.value.string ? node.value.string : "");
+        return true;
+    case ValueKind::Real:
+        group = Group::Real(code, node.value.real);
+        return true;
+    case ValueKind::Point:
+        group = Group::Point(code, node.value.point[0], node.value.point[1], node.value.point[2], dimensions);
+        return true;
+    case ValueKind::Int16:
+        group = Group::Integer(code, node.value.integer);
+        return true;
+    case ValueKind::Int32:
+    case ValueKind::Int64:
+        group = Group::Integer(code, node.value.longInteger);
+        return true;
+    case ValueKind::Pointer: {
+        const EntityName& name = node.value.name;
+        if (name.word[0] == 0 && (name.word[1] == 0 || name.word[1] == drawing.id())) {
+            group = Group::Pointer(code, 0);
+            return true;
+        }
+        const DbObject* object =
+            name.word[1] == drawing.id() ? drawing.Object(static_cast<Slot>(name.word[0])) : nullptr;
+        if (!object) {
+            if (why)
+                *why = "group " + std::to_string(code) + " names no object of this drawing";
+            return false;
+        }
+        group = Group::Pointer(code, object->handle());
+        return true;
+    }
+    }
+    return false;
+}
+
+std::string FormatName(const EntityName* name) {
+    if (!name)
+        return "nil";
+    char text[48];
+    std::snprintf(text, sizeof text, "<Entity name: %d,%d>", name->word[0], name->word[1]);
+    return text;
+}
+
+std::string FormatPoint(const double* point) {
+    if (!point)
+        return "nil";
+    char text[96];
+    std::snprintf(text, sizeof text, "(%g %g %g)", point[0], point[1], point[2]);
+    return text;
+}
+
+std::string FormatList(const ResultBuffer* list) {
+    if (!list)
+        return "nil";
+    std::string text = "(";
+    for (const ResultBuffer* node = list; node; node = node->next) {
+        if (node != list)
+            text += ' ';
+        switch (node->type) {
+        case TYPE_LIST_BEGIN:
+            text += '(';
+            continue;
+        case TYPE_LIST_END:
+            text += ')';
+            continue;
+        case TYPE_NIL:
+            text += "nil";
+            continue;
+        case TYPE_T:
+            text += 'T';
+            continue;
+        case TYPE_DOTTED:
+            text += '.';
+            continue;
+        default:
+            break;
+        }
+        if (!IsGroupCode(node->type)) {
+            AppendValue(text, *node);
+            continue;
+        }
+        text += '(' + std::to_string(node->type);
+        NodeValue value = NodeValueOf(node->type);
+        if (value == NodeValue::Point) {
+            std::string point = FormatPoint(node->value.point);
+            text += ' ' + point.substr(1, point.size() - 2);
+        } else if (value != NodeValue::None) {
+            text += " . ";
+            AppendValue(text, *node);
+        }
+        text += ')';
+    }
+    return text + ")";
+}
+
+ResultBuffer* CopyList(const ResultBuffer* list) {
+    ResultBuffer* head = nullptr;
+    ResultBuffer** tail = &head;
+    for (const ResultBuffer* node = list; node; node = node->next) {
+        ResultBuffer* copy = NewNode(node->type);
+        if (!copy)
+            break;
+        copy->value = node->value;
+        if (NodeValueOf(node->type) == NodeValue::String && node->value.string)
+            copy->value.string = HeapString(node->value.string);
+        *tail = copy;
+        tail = &copy->next;
+    }
+    return head;
+}
+
+} // namespace host
+
+using namespace host;
+
+extern "C" {
+
+void* sds_malloc(size_t size) {
+    LogCall("sds_malloc", [&] { return std::vector<std::string>{std::to_string(size)}; });
+    return Allocate(size);
+}
+
+void sds_free(void* block) {
+    LogCall("sds_free");
+    GiveBack(block);
+}
+
+ResultBuffer* sds_newrb(int type) {
+    LogCall("sds_newrb", [&] { return std::vector<std::string>{std::to_string(type)}; });
+    return NewNode(type);
+}
+
+int sds_relrb(ResultBuffer* list) {
+    LogCall("sds_relrb", [&] { return std::vector<std::string>{FormatList(list)}; });
+    ReleaseList(list);
+    return STATUS_OK;
+}
+
+ResultBuffer* sds_buildlist(int type, ...) {
+    LogCall("sds_buildlist");
+    std::va_list arguments;
+    va_start(arguments, type);
+    ResultBuffer* head = nullptr;
+    ResultBuffer** tail = &head;
+    bool failed = false;
+    for (; type != 0 && type != TYPE_NONE; type = va_arg(arguments, int)) {
+        ResultBuffer* node = NewNode(type);
+        if (!node) {
+            failed = true;
+            break;
+        }
+        switch (NodeValueOf(type)) {
+        case NodeValue::String: {
+            const char* text = va_arg(arguments, const char*);
+            node->value.string = HeapString(text ? text : "");
+            break;
+        }
+        case NodeValue::Real:
+            node->value.real = va_arg(arguments, double);
+            break;
+        case NodeValue::Point: {
+            const double* point = va_arg(arguments, const double*);
+            if (point)
+                std::memcpy(node->value.point, point, sizeof node->value.point);
+            break;
+        }
+        case NodeValue::Short:
+            node->value.integer = static_cast<std::int16_t>(va_arg(arguments, int));
+            break;
+        case NodeValue::Long:
+            node->value.longInteger = va_arg(arguments, std::int32_t);
+            break;
+        case NodeValue::Name: {
+            const EntityName* name = va_arg(arguments, const EntityName*);
+            if (name)
+                node->value.name = *name;
+            break;
+        }
+        case NodeValue::Selection: {
+            const SelectionSetName* selection = va_arg(arguments, const SelectionSetName*);
+            if (selection)
+                node->value.selection = *selection;
+            break;
+        }
+        case NodeValue::None:
+            break;
+        }
+        *tail = node;
+        tail = &node->next;
+    }
+    va_end(arguments);
+    if (failed) {
+        ReleaseList(head);
+        return nullptr;
+    }
+    return head;
+}
+
+} // extern "C"

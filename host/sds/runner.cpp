@@ -1,0 +1,72 @@
+#include "host/runner.h"
+
+#include "host/command_line.h"
+#include "host/link.h"
+
+#include "standin/user_stream.h"
+
+#include <windows.h>
+
+namespace host {
+
+namespace {
+
+LRESULT CALLBACK MainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+} // namespace
+
+HWND MainWindow() {
+    static HWND window = [] {
+        WNDCLASSA windowClass{};
+        windowClass.lpfnWndProc = MainWindowProcedure;
+        windowClass.hInstance = reinterpret_cast<HINSTANCE>(GetModuleHandleA(nullptr));
+        windowClass.lpszClassName = "VORLApplicationWindow";
+        RegisterClassA(&windowClass);
+        return CreateWindowExA(0, "VORLApplicationWindow", "Vorl 2009", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                               windowClass.hInstance, nullptr);
+    }();
+    return window;
+}
+
+RunOutcome RunSession(const std::string& libraryPath, HWND mainWindow) {
+    RunOutcome outcome;
+    Link& link = Link::Get();
+    HMODULE module = nullptr;
+    using EntryPoint = void (*)();
+    EntryPoint entry = nullptr;
+    if (!libraryPath.empty()) {
+        module = LoadLibraryA(libraryPath.c_str());
+        if (!module)
+            outcome.error = libraryPath + " cannot be loaded (error " + std::to_string(GetLastError()) + ")";
+        else {
+            entry = reinterpret_cast<EntryPoint>(GetProcAddress(module, "SDS_EntryPoint"));
+            if (!entry) {
+                outcome.error = libraryPath + " has no SDS_EntryPoint";
+                FreeLibrary(module);
+                module = nullptr;
+            }
+        }
+    }
+    if (entry) {
+        outcome.libraryLoaded = true;
+        link.Begin(libraryPath, mainWindow);
+        try {
+            entry();
+            outcome.error = "the library's entry point returned";
+        } catch (const EndOfSession& end) {
+            outcome.exitStatus = end.status;
+        }
+        link.End();
+        FreeLibrary(module);
+    } else {
+        link.SetMainWindow(mainWindow);
+        CommandLine::Get().NextCall();
+    }
+    outcome.userFailed = standin::UserStream::Get().Failed();
+    return outcome;
+}
+
+} // namespace host

@@ -1,0 +1,63 @@
+#include "host_test_support.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+namespace host::testing {
+
+std::string FixtureFolder() { return std::string(VORL_SHARED_DIR) + "/fixtures/dxf"; }
+
+bool HaveFixtures() {
+    struct stat info {};
+    return stat(FixtureFolder().c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+namespace {
+
+// The Debian package installs for the system interpreter, not for others that may come first on PATH.
+constexpr const char* kPython = "/usr/bin/python3";
+
+std::string Script() { return std::string(VORL_SOURCE_DIR) + "/tests/host/dxf_audit.py"; }
+
+} // namespace
+
+bool HaveAuditor() {
+    static const bool available = [] {
+        std::string command = std::string(kPython) + " -c 'import ezdxf' >/dev/null 2>&1";
+        return std::system(command.c_str()) == 0;
+    }();
+    return available;
+}
+
+std::optional<Audit> AuditDxf(const std::string& path) {
+    if (!HaveAuditor())
+        return std::nullopt;
+    std::string command = std::string(kPython) + " '" + Script() + "' '" + path + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return std::nullopt;
+    std::string output;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe))
+        output += buffer.data();
+    pclose(pipe);
+    Audit audit;
+    // <path>\t<errors>\t<fixes>\t<messages>
+    std::size_t first = output.find('\t');
+    if (first == std::string::npos) {
+        audit.errors = 1;
+        audit.messages = output;
+        return audit;
+    }
+    std::size_t second = output.find('\t', first + 1);
+    std::size_t third = output.find('\t', second + 1);
+    audit.errors = std::atoi(output.substr(first + 1, second - first - 1).c_str());
+    audit.fixes = std::atoi(output.substr(second + 1, third - second - 1).c_str());
+    audit.messages = third == std::string::npos ? std::string() : output.substr(third + 1);
+    return audit;
+}
+
+} // namespace host::testing
