@@ -397,3 +397,5 @@ extern "C" DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds) {
 }
 
 extern "C" DWORD GetCurrentProcessId(void) { return static_cast<DWORD>(getpid()); }
+
+extern "C" DWORD GetCurrentThreadId(void) { return static_cast<DWORD>(gettid()); }

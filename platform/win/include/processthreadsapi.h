@@ -83,6 +83,8 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 // ERROR_PATH_NOT_FOUND or ERROR_BAD_FORMAT when it cannot start.
 UINT WinExec(LPCSTR commandLine, UINT show);
 DWORD GetCurrentProcessId(void);
+// The calling thread's id, the same the window layer gives for a window's thread.
+DWORD GetCurrentThreadId(void);
 }
 
 #define CreateProcess CreateProcessA

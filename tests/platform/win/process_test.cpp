@@ -78,6 +78,7 @@ TEST_F(ProcessTest, ExitCodesAndWaiting) {
     ASSERT_TRUE(CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                                &startup, &process));
     EXPECT_EQ(process.dwProcessId, process.dwThreadId);
+    EXPECT_NE(process.dwProcessId, GetCurrentProcessId());
     EXPECT_NE(process.hProcess, process.hThread);
     DWORD exitCode = 0;
     EXPECT_TRUE(GetExitCodeProcess(process.hProcess, &exitCode));
