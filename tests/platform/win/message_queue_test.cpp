@@ -236,7 +236,8 @@ LRESULT CALLBACK NewerHook(int code, WPARAM remove, LPARAM lParam) {
 TEST_F(MessageQueue, GetMessageHooksSeeAndMayChangeTakenMessages) {
     HWND window = Make("W", WS_POPUP);
     g_hookCalls.clear();
-    g_older = SetWindowsHookExA(WH_GETMESSAGE, OlderHook, nullptr, GetWindowThreadProcessId(window, nullptr));
+    EXPECT_EQ(GetWindowThreadProcessId(window, nullptr), GetCurrentThreadId());
+    g_older = SetWindowsHookExA(WH_GETMESSAGE, OlderHook, nullptr, GetCurrentThreadId());
     g_newer = SetWindowsHookExA(WH_GETMESSAGE, NewerHook, nullptr, 0);
     ASSERT_TRUE(g_older && g_newer);
 
@@ -263,6 +264,11 @@ TEST_F(MessageQueue, GetMessageHooksSeeAndMayChangeTakenMessages) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HOOK_FILTER));
     EXPECT_EQ(SetWindowsHookExA(WH_GETMESSAGE, nullptr, nullptr, 0), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_FILTER_PROC));
+    DWORD otherThread = 0;
+    std::thread([&otherThread] { otherThread = GetCurrentThreadId(); }).join();
+    EXPECT_NE(otherThread, GetCurrentThreadId());
+    EXPECT_EQ(SetWindowsHookExA(WH_GETMESSAGE, OlderHook, nullptr, otherThread), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     DestroyWindow(window);
 }
 
