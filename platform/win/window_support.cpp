@@ -57,8 +57,3 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 bool IsAtomName(LPCSTR name) { return name != nullptr && IS_INTRESOURCE(name); }
 
 } // namespace standin::windowing
-
-// Weak, so that a definition of the process layer takes its place; both give the Linux thread id.
-extern "C" __attribute__((weak)) DWORD GetCurrentThreadId(void) {
-    return standin::windowing::CurrentThreadId();
-}

@@ -487,8 +487,6 @@ BOOL EnumWindows(WNDENUMPROC procedure, LPARAM lParam);
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC procedure, LPARAM lParam);
 // The thread that created the window; the process into *processId when given. 0 for no window.
 DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId);
-// The calling thread's id, as GetWindowThreadProcessId gives it and SetWindowsHookEx takes it.
-DWORD GetCurrentThreadId(void);
 }
 
 #define CreateWindowA(className, windowName, style, x, y, width, height, parent, menu, instance, param)      \

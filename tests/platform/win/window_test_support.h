@@ -4,6 +4,7 @@
 #pragma once
 
 #include <errhandlingapi.h>
+#include <processthreadsapi.h>
 #include <winuser_menus.h>
 #include <winuser_windows.h>
 
