@@ -19,3 +19,4 @@
 #include <shellapi.h>
 #include <winuser_windows.h>
 #include <winuser_menus.h>
+#include <wingdi.h>
