@@ -2,6 +2,7 @@
 #include <afxwin.h>
 
 #include "afximpl.h"
+#include "standin/codepage.h"
 
 #include <cstring>
 #include <string>
@@ -54,20 +55,6 @@ const OsErrorCause kOsErrorCauses[] = {
     {ERROR_DISK_FULL, CFileException::diskFull},
     {ERROR_HANDLE_EOF, CFileException::endOfFile},
 };
-
-// Copies text into a buffer of `size` bytes, cut so that no two-byte character is split.
-void CopyCut(const std::string& text, LPTSTR buffer, UINT size) {
-    size_t length = 0;
-    while (length < text.size()) {
-        size_t next =
-            length + ((IsDBCSLeadByte(static_cast<BYTE>(text[length])) && length + 1 < text.size()) ? 2 : 1);
-        if (next > size - 1)
-            break;
-        length = next;
-    }
-    std::memcpy(buffer, text.data(), length);
-    buffer[length] = '\0';
-}
 
 DWORD AccessOf(UINT flags) {
     switch (flags & (CFile::modeWrite | CFile::modeReadWrite)) {
@@ -152,7 +139,7 @@ BOOL CFileException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnH
     size_t placeholder = message.find("%1");
     if (placeholder != std::string::npos)
         message.replace(placeholder, 2, m_strFileName.IsEmpty() ? kUnnamedFile : (LPCTSTR)m_strFileName);
-    CopyCut(message, lpszError, nMaxError);
+    standin::CopyWholeCharacters(message, lpszError, nMaxError);
     return TRUE;
 }
 

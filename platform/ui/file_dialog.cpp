@@ -60,21 +60,6 @@ bool IsFolder(DWORD attributes) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// Copies at most size - 1 bytes and a terminator, never splitting a two-byte character.
-void CopyTruncated(const std::string& text, LPSTR target, DWORD size) {
-    if (!target || size == 0)
-        return;
-    size_t length = 0;
-    while (length < text.size()) {
-        size_t next = length + standin::CharacterLength(text, length);
-        if (next > size - 1)
-            break;
-        length = next;
-    }
-    std::memcpy(target, text.data(), length);
-    target[length] = '\0';
-}
-
 class FileDialog {
 public:
     FileDialog(LPOPENFILENAMEA dialog, bool save) : dialog_(*dialog), save_(save) {
@@ -218,7 +203,7 @@ private:
             dialog_.nFileExtension = static_cast<WORD>(path.size());
         else
             dialog_.nFileExtension = dot + 1 == name.size() ? 0 : static_cast<WORD>(nameStart + dot + 1);
-        CopyTruncated(name, dialog_.lpstrFileTitle, dialog_.nMaxFileTitle);
+        standin::CopyWholeCharacters(name, dialog_.lpstrFileTitle, dialog_.nMaxFileTitle);
         record_.chosen = path;
         return TRUE;
     }

@@ -149,6 +149,26 @@ size_t CharacterLength(std::string_view text, size_t index) {
                : 1;
 }
 
+size_t WholeCharacters(std::string_view text, size_t limit) {
+    size_t length = 0;
+    while (length < text.size()) {
+        size_t next = length + CharacterLength(text, length);
+        if (next > limit)
+            break;
+        length = next;
+    }
+    return length;
+}
+
+size_t CopyWholeCharacters(std::string_view text, char* buffer, size_t size) {
+    if (buffer == nullptr || size == 0)
+        return 0;
+    size_t length = WholeCharacters(text, size - 1);
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+    return length;
+}
+
 } // namespace standin
 
 extern "C" {

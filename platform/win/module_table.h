@@ -31,9 +31,6 @@ void ForEachTable(const rc::ResourceTable* table, Visit&& visit);
 
 void AddStringsToIndex(const rc::ResourceTable& table, std::unordered_map<WORD, const char*>& index);
 
-// The length of the longest start of text within limit bytes that ends between two characters.
-size_t WholeCharacters(std::string_view text, size_t limit);
-
 } // namespace standin::detail
 
 template <class Visit>

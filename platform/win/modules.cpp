@@ -9,6 +9,7 @@
 #include <libloaderapi.h>
 #include <mbstring.h>
 #include <winerror.h>
+#include <standin/codepage.h>
 #include <standin/modules.h>
 #include <standin/paths.h>
 
@@ -281,7 +282,7 @@ void CopyPath(const std::string& path, LPSTR buffer, DWORD size, DWORD& copied) 
         copied = static_cast<DWORD>(path.size());
         return;
     }
-    size_t length = standin::detail::WholeCharacters(path, size - 1);
+    size_t length = standin::WholeCharacters(path, size - 1);
     std::memcpy(buffer, path.data(), length);
     buffer[length] = '\0';
     copied = size;

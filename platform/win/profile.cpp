@@ -174,24 +174,8 @@ std::vector<std::string> ListNames(const std::vector<Line>& lines, LPCSTR sectio
 }
 
 // The longest start of text of at most limit bytes that does not split a two-byte character.
-size_t WholeCharacters(std::string_view text, size_t limit) {
-    size_t kept = 0;
-    while (kept < text.size()) {
-        size_t length = standin::CharacterLength(text, kept);
-        if (kept + length > limit)
-            break;
-        kept += length;
-    }
-    return kept;
-}
-
 DWORD CopyValue(std::string_view value, LPSTR buffer, DWORD size) {
-    if (size == 0)
-        return 0;
-    size_t kept = WholeCharacters(value, size - 1);
-    std::memcpy(buffer, value.data(), kept);
-    buffer[kept] = '\0';
-    return static_cast<DWORD>(kept);
+    return static_cast<DWORD>(standin::CopyWholeCharacters(value, buffer, size));
 }
 
 // A list of names, each ended by a zero and the list by another; cut as the platform cuts it.
@@ -211,7 +195,7 @@ DWORD CopyList(const std::vector<std::string>& names, LPSTR buffer, DWORD size) 
             buffer[0] = '\0';
         return 0;
     }
-    size_t kept = WholeCharacters(list, size - 2);
+    size_t kept = standin::WholeCharacters(list, size - 2);
     std::memcpy(buffer, list.data(), kept);
     std::memset(buffer + kept, 0, size - kept);
     return size - 2;

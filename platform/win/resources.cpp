@@ -269,17 +269,6 @@ const Record* ResolveHandle(const void* handle, Kind kind) {
 
 } // namespace
 
-size_t standin::detail::WholeCharacters(std::string_view text, size_t limit) {
-    size_t length = 0;
-    while (length < text.size()) {
-        size_t next = length + standin::CharacterLength(text, length);
-        if (next > limit)
-            break;
-        length = next;
-    }
-    return length;
-}
-
 void standin::detail::AddStringsToIndex(const rc::ResourceTable& table,
                                         std::unordered_map<WORD, const char*>& index) {
     ForEachTable(&table, [&](const rc::ResourceTable& current) {
@@ -303,7 +292,7 @@ extern "C" int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int buffer
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return 0;
     }
-    size_t length = standin::detail::WholeCharacters(entry->second, static_cast<size_t>(bufferSize) - 1);
+    size_t length = standin::WholeCharacters(entry->second, static_cast<size_t>(bufferSize) - 1);
     std::memcpy(buffer, entry->second, length);
     buffer[length] = '\0';
     return static_cast<int>(length);

@@ -31,19 +31,7 @@ int64_t SteadyMilliseconds() {
 DWORD MessageTime() { return static_cast<DWORD>(SteadyMilliseconds()); }
 
 int CopyTextCut(std::string_view text, LPSTR buffer, int size) {
-    if (buffer == nullptr || size < 1)
-        return 0;
-    size_t limit = static_cast<size_t>(size) - 1;
-    size_t length = 0;
-    while (length < text.size()) {
-        size_t next = length + CharacterLength(text, length);
-        if (next > limit)
-            break;
-        length = next;
-    }
-    std::memcpy(buffer, text.data(), length);
-    buffer[length] = '\0';
-    return static_cast<int>(length);
+    return size < 1 ? 0 : static_cast<int>(CopyWholeCharacters(text, buffer, static_cast<size_t>(size)));
 }
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {

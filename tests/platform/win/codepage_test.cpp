@@ -69,6 +69,26 @@ TEST(CodePage, CaseFoldingTouchesSingleByteLettersOnly) {
     }
 }
 
+TEST(CodePage, CuttingKeepsWholeCharacters) {
+    struct Case {
+        const char* text;
+        size_t size;
+        const char* copied;
+    } cases[] = {
+        {"ab\xC8\xB1", 5, "ab\xC8\xB1"}, {"ab\xC8\xB1", 4, "ab"}, {"ab\xC8\xB1", 3, "ab"},
+        {"ab\xC8\xB1", 1, ""},           {"abc", 3, "ab"},
+    };
+    for (const Case& c : cases) {
+        char buffer[8] = "xxxxxxx";
+        size_t copied = standin::CopyWholeCharacters(c.text, buffer, c.size);
+        EXPECT_STREQ(buffer, c.copied) << c.text << " in " << c.size;
+        EXPECT_EQ(copied, std::strlen(c.copied));
+    }
+    char untouched[2] = "x";
+    EXPECT_EQ(standin::CopyWholeCharacters("abc", untouched, 0), 0u);
+    EXPECT_STREQ(untouched, "x");
+}
+
 TEST(CodePage, ComparisonWithoutCase) {
     struct Case {
         const char* a;

@@ -17,4 +17,11 @@ std::string Cp936ToUtf8Lenient(std::string_view in);
 // Length in bytes of the character that starts at text[index] (1 or 2; 1 for a lone lead byte at the end).
 size_t CharacterLength(std::string_view text, size_t index);
 
+// The length of the longest start of text that fits in limit bytes without splitting a character.
+size_t WholeCharacters(std::string_view text, size_t limit);
+
+// Copies the longest start of text that fits a buffer of size bytes with its terminating zero, never
+// splitting a character; gives the number of bytes copied (0, and nothing written, for size 0).
+size_t CopyWholeCharacters(std::string_view text, char* buffer, size_t size);
+
 } // namespace standin
