@@ -131,6 +131,15 @@ const VarValue& Var(const Drawing& drawing, const char* name) {
     return drawing.variables().Get(*FindVarDef(name));
 }
 
+// The entity types drawings of release 12 know.
+bool IsRelease12Type(std::string_view type) {
+    static constexpr std::string_view kTypes[] = {"LINE",   "POINT",  "CIRCLE",   "ARC",      "TRACE",
+                                                  "SOLID",  "TEXT",   "SHAPE",    "BLOCK",    "ENDBLK",
+                                                  "INSERT", "ATTDEF", "ATTRIB",   "POLYLINE", "VERTEX",
+                                                  "SEQEND", "3DFACE", "VIEWPORT", "DIMENSION"};
+    return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
+}
+
 bool IsTextType(std::string_view type) {
     return type == "TEXT" || type == "MTEXT" || type == "ATTDEF" || type == "ATTRIB";
 }
@@ -356,6 +365,41 @@ GroupList AssembleObject(const GroupList& data, Handle owner) {
     return result;
 }
 
+// Puts a group the stored list lacks where its subclass has its groups: common groups of an
+// entity after AcDbEntity, others at the end of the subclass that holds their code (the last one
+// for records and objects), before the extended data.
+void PlaceGroup(GroupList& groups, std::string_view type, bool entity, const Group& group) {
+    std::size_t end = XdataStart(groups);
+    std::vector<std::size_t> markers;
+    for (std::size_t i = 0; i < end; ++i)
+        if (groups[i].code() == 100)
+            markers.push_back(i);
+    std::size_t subclass = markers.empty() ? 0 : markers.size() - 1;
+    if (entity && !markers.empty()) {
+        if (IsCommonCode(group.code()))
+            subclass = 0;
+        else if (const Layout* layout = EntityLayout(type)) {
+            std::size_t index = 0;
+            std::size_t rest = 0;
+            bool listed = false;
+            for (const Subclass& candidate : layout->subclasses) {
+                if (Lists(candidate, group.code())) {
+                    subclass = index + 1;
+                    listed = true;
+                }
+                if (candidate.rest && !rest)
+                    rest = index + 1;
+                ++index;
+            }
+            if (!listed)
+                subclass = rest;
+            subclass = std::min(subclass, markers.size() - 1);
+        }
+    }
+    std::size_t at = subclass + 1 < markers.size() ? markers[subclass + 1] : end;
+    groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(at), group);
+}
+
 void AddRecordDefaults(const Drawing& drawing, Table table, GroupList& groups) {
     if (table == Table::Layer) {
         if (!Find(groups, 62))
@@ -408,10 +452,11 @@ ObjectRole RoleOfType(std::string_view type, std::optional<Table>* table) {
     return ObjectRole::Entity;
 }
 
-void DropStructure(GroupList& groups) {
+void DropStructure(GroupList& groups, std::string_view type) {
     GroupList kept;
     kept.reserve(groups.size());
-    std::string_view type = groups.empty() ? std::string_view() : groups.front().text();
+    if (type.empty() && !groups.empty())
+        type = groups.front().text();
     int handleCode = type == "DIMSTYLE" ? 105 : 5;
     bool inBlock = false;
     bool ownerSeen = false;
@@ -463,6 +508,8 @@ std::optional<Refusal> CompleteNewObject(const Drawing& drawing, GroupList& grou
     }
     if (!EntityLayout(type) && type != "DIMENSION" && type != "POLYLINE" && type != "VERTEX")
         return Refuse(kErrnoBadEntityType, "unknown entity type " + std::string(type));
+    if (!HasSubclasses(drawing.release()) && !IsRelease12Type(type))
+        return Refuse(kErrnoBadEntityType, std::string(type) + " does not exist in release 12 drawings");
     AddEntityDefaults(drawing, groups);
     if (std::optional<Refusal> refusal = CheckEntity(drawing, groups))
         return refusal;
@@ -526,20 +573,23 @@ std::optional<Refusal> EditedGroups(const Drawing& drawing, const DbObject& obje
     const bool whole = data.front().code() == 0;
     if (whole && data.front().text() != object.type())
         return Refuse(kErrnoChangeType, "the type of an object cannot change");
+    const bool entity = RoleOfType(object.type(), nullptr) == ObjectRole::Entity;
+    // Each group replaces the first group of its code, or comes in where its subclass has its groups.
+    auto apply = [&](GroupList& target, const Group& group) {
+        std::size_t end = XdataStart(target);
+        for (std::size_t i = 0; i < end; ++i)
+            if (target[i].code() == group.code()) {
+                target[i] = group;
+                return;
+            }
+        PlaceGroup(target, object.type(), entity, group);
+    };
     if (!whole) {
-        // Each group replaces the first of its code, or comes in before the extended data.
         result.assign(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(storedXdata));
         int handleCode = object.type() == "DIMSTYLE" ? 105 : 5;
-        for (const Group& group : data) {
-            if (group.code() == handleCode || group.code() == -1 || group.code() == 100)
-                continue;
-            auto found = std::find_if(result.begin(), result.end(),
-                                      [&](const Group& g) { return g.code() == group.code(); });
-            if (found != result.end())
-                *found = group;
-            else
-                result.push_back(group);
-        }
+        for (const Group& group : data)
+            if (group.code() != handleCode && group.code() != -1 && group.code() != 100)
+                apply(result, group);
         return std::nullopt;
     }
     // A whole list: the structure of the stored object (handle, reactor blocks, owner: what
@@ -559,6 +609,12 @@ std::optional<Refusal> EditedGroups(const Drawing& drawing, const DbObject& obje
                       stored.begin() + static_cast<std::ptrdiff_t>(storedMarker));
         result.insert(result.end(), data.begin() + static_cast<std::ptrdiff_t>(listMarker),
                       data.begin() + static_cast<std::ptrdiff_t>(dataXdata));
+        // Groups the caller put before the first marker (a new colour at the head of a list read
+        // back) are data too.
+        GroupList leading(data.begin() + 1, data.begin() + static_cast<std::ptrdiff_t>(listMarker));
+        DropStructure(leading, object.type());
+        for (const Group& group : leading)
+            apply(result, group);
         return std::nullopt;
     }
     if (HasSubclasses(drawing.release()) && storedMarker < storedXdata) {

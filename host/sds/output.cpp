@@ -63,7 +63,7 @@ int sds_alert(const char* text) {
     if (!text)
         return STATUS_ERROR;
     AlertList().push_back(text);
-    // The alert box, as the transcript shows it: its text between two rules.
+    // The alert box as the transcript shows it: a line of its own, marked.
     standin::Transcript::Get().Write(std::string("\n[alert] ") + text + "\n");
     return STATUS_OK;
 }

@@ -285,11 +285,11 @@ std::string FormatList(const ResultBuffer* list) {
         default:
             break;
         }
-        if (!IsGroupCode(node->type)) {
+        if (!IsGroupCode(node->type) && node->type != TYPE_GROUP0) {
             AppendValue(text, *node);
             continue;
         }
-        text += '(' + std::to_string(node->type);
+        text += '(' + std::to_string(node->type == TYPE_GROUP0 ? 0 : node->type);
         NodeValue value = NodeValueOf(node->type);
         if (value == NodeValue::Point) {
             std::string point = FormatPoint(node->value.point);

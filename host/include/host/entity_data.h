@@ -61,8 +61,9 @@ ObjectRole RoleOfType(std::string_view type, std::optional<Table>* table);
 
 // Drops what a list read back from the host carries about the object it came from: the handle
 // (5, 105 for DIMSTYLE), subclass markers (100), 102 blocks with their contents, and the owner
-// (the first 330 outside a 102 block).
-void DropStructure(GroupList& groups);
+// (the first 330 outside a 102 block). `type` names the object's type when the list does not start
+// with group 0.
+void DropStructure(GroupList& groups, std::string_view type = {});
 
 // Completes the data of a new object (group 0 first, structure dropped) into the list the
 // database keeps: defaults from the drawing's current settings, subclass markers and the owner
