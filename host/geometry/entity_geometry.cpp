@@ -45,8 +45,9 @@ public:
 
     // The system of the extrusion 210 (the world z axis when the entity has none).
     Frame Extrusion() const {
+        const Group* extrusion = entity_.Find(210);
         Frame frame;
-        if (!Frame::FromExtrusion(Point(210, {0, 0, 1}), frame)) {
+        if (!extrusion || !Frame::FromExtrusion(PointOf(*extrusion), frame)) {
             return Frame::World();
         }
         return frame;
@@ -462,35 +463,32 @@ bool MeasureEntityText(const Drawing* drawing, const GroupList& groups, TextBoxS
     }
     content += text->text();
 
-    const Group* styleName = FirstGroup(groups, 7);
-    const VarValue* currentStyle = VariableOf(drawing, "TEXTSTYLE");
-    std::string_view name;
-    if (styleName) {
-        name = styleName->text();
-    } else if (currentStyle) {
-        name = currentStyle->text;
-    }
-    const DbObject* style = nullptr;
-    if (drawing) {
-        style = drawing->Object(drawing->FindRecord(Table::Style, name));
-    }
+    // The style is looked up only when the list leaves its height or width factor open.
     const Group* heightGroup = FirstGroup(groups, 40);
+    const Group* factorGroup = multiline ? nullptr : FirstGroup(groups, 41);
     double height = heightGroup ? heightGroup->real() : 0.0;
-    if (height <= 0.0 && style && style->Find(40)) {
-        height = style->Find(40)->real();
+    double widthFactor = factorGroup ? factorGroup->real() : 1.0;
+    if (drawing && (height <= 0.0 || (!multiline && !factorGroup))) {
+        const Group* styleName = FirstGroup(groups, 7);
+        const VarValue* currentStyle = styleName ? nullptr : VariableOf(drawing, "TEXTSTYLE");
+        std::string_view name;
+        if (styleName) {
+            name = styleName->text();
+        } else if (currentStyle) {
+            name = currentStyle->text;
+        }
+        if (const DbObject* style = drawing->Object(drawing->FindRecord(Table::Style, name))) {
+            if (height <= 0.0 && style->Find(40)) {
+                height = style->Find(40)->real();
+            }
+            if (!multiline && !factorGroup && style->Find(41)) {
+                widthFactor = style->Find(41)->real();
+            }
+        }
     }
     if (height <= 0.0) {
         const VarValue* textSize = VariableOf(drawing, "TEXTSIZE");
         height = textSize ? textSize->real : 2.5;
-    }
-    double widthFactor = 1.0;
-    if (!multiline) {
-        const Group* factor = FirstGroup(groups, 41);
-        if (factor) {
-            widthFactor = factor->real();
-        } else if (style && style->Find(41)) {
-            widthFactor = style->Find(41)->real();
-        }
     }
     const Group* spacing = FirstGroup(groups, 44);
     box = MeasureTextBox(multiline ? TextKind::Multiline : TextKind::SingleLine, content, height, widthFactor,

@@ -354,14 +354,23 @@ void Shape::Transform(const Matrix4& matrix) {
     }
 }
 
-Shape Shape::InFrame(const Frame& frame) const {
-    Shape shape = *this;
-    for (Piece& piece : shape.pieces) {
+void Shape::ToFrame(const Frame& frame) {
+    const Frame world = Frame::World();
+    if (frame.origin == world.origin && frame.xAxis == world.xAxis && frame.yAxis == world.yAxis &&
+        frame.zAxis == world.zAxis) {
+        return;
+    }
+    for (Piece& piece : pieces) {
         piece = piece.InFrame(frame);
     }
     if (insertion) {
-        shape.insertion = frame.PointFromWorld(*insertion);
+        insertion = frame.PointFromWorld(*insertion);
     }
+}
+
+Shape Shape::InFrame(const Frame& frame) const {
+    Shape shape = *this;
+    shape.ToFrame(frame);
     return shape;
 }
 

@@ -93,6 +93,8 @@ struct Shape {
 
     bool IsEmpty() const { return pieces.empty(); }
     void Transform(const Matrix4& matrix);
+    // The shape in the frame's coordinates: ToFrame changes this one, InFrame gives a copy.
+    void ToFrame(const Frame& frame);
     Shape InFrame(const Frame& frame) const;
     Extents Bounds() const;
     double Length() const;

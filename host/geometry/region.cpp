@@ -69,6 +69,11 @@ bool FilledAreaContains(const Shape& shape, const Vec3& p) {
     if (!shape.filled) {
         return false;
     }
+    const Extents bounds = shape.Bounds();
+    if (bounds.unbounded || p.x < bounds.min.x || p.x > bounds.max.x || p.y < bounds.min.y ||
+        p.y > bounds.max.y) {
+        return false;
+    }
     std::vector<Vec3> outline;
     for (const Piece& piece : shape.pieces) {
         if (!piece.IsBounded()) {
@@ -108,11 +113,13 @@ bool ShapeTouchesRect(const Shape& shape, const Rect& window) {
         if ((piece.IsBounded() || piece.kind == Piece::Kind::Ray) && window.Contains(piece.StartPoint())) {
             return true;
         }
-        if (PieceMeetsAny(piece, edges)) {
-            return true;
+        for (const Piece& edge : edges) {
+            if (!IntersectPiecesXY(piece, edge).empty()) {
+                return true;
+            }
         }
     }
-    return FilledAreaContains(shape, corners.front());
+    return FilledAreaContains(shape, corners[0]);
 }
 
 bool PolygonContains(const std::vector<Vec3>& polygon, const Vec3& p) {

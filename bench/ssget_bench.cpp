@@ -1,0 +1,179 @@
+// Selection over a large drawing: the whole-drawing selection with a layer filter, and a crossing window,
+// each a pass over every entity as sds_ssget makes it. Figures per entity are the time divided by the
+// drawing's size (items per second in the report).
+#include "geometry/entity_geometry.h"
+#include "geometry/region.h"
+#include "geometry/view_frames.h"
+#include "host/session.h"
+#include "selection/filter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace host {
+namespace {
+
+constexpr int kLayers = 20;
+
+// A drawing of n entities on 20 layers: lines, circles, arcs, lightweight polylines and texts spread
+// over a square of about 1000 units.
+Drawing& MakeDrawing(int count) {
+    static std::map<int, Drawing*> made;
+    if (made.count(count)) {
+        Session::Get().SetActive(*made[count]);
+        return *made[count];
+    }
+    Drawing& drawing = Session::Get().NewDrawing();
+    drawing.SetRecording(false);
+    std::vector<std::string> layers;
+    for (int i = 0; i < kLayers; ++i) {
+        layers.push_back("LAYER-" + std::to_string(i));
+    }
+    const int side = static_cast<int>(std::sqrt(static_cast<double>(count))) + 1;
+    for (int i = 0; i < count; ++i) {
+        const double x = (i % side) * 1000.0 / side;
+        const double y = (i / side) * 1000.0 / side;
+        GroupList groups;
+        const std::string& layer = layers[static_cast<size_t>(i % kLayers)];
+        switch (i % 5) {
+        case 0:
+            groups = {Group::Text(0, "LINE"),    Group::Text(100, "AcDbEntity"),
+                      Group::Text(8, layer),     Group::Text(100, "AcDbLine"),
+                      Group::Point(10, x, y, 0), Group::Point(11, x + 0.5, y + 0.3, 0)};
+            break;
+        case 1:
+            groups = {Group::Text(0, "CIRCLE"),       Group::Text(100, "AcDbEntity"), Group::Text(8, layer),
+                      Group::Text(100, "AcDbCircle"), Group::Point(10, x, y, 0),      Group::Real(40, 0.2)};
+            break;
+        case 2:
+            groups = {Group::Text(0, "ARC"),       Group::Text(100, "AcDbEntity"),
+                      Group::Text(8, layer),       Group::Text(100, "AcDbCircle"),
+                      Group::Point(10, x, y, 0),   Group::Real(40, 0.2),
+                      Group::Text(100, "AcDbArc"), Group::Real(50, 30),
+                      Group::Real(51, 300)};
+            break;
+        case 3:
+            groups = {Group::Text(0, "LWPOLYLINE"),
+                      Group::Text(100, "AcDbEntity"),
+                      Group::Text(8, layer),
+                      Group::Text(100, "AcDbPolyline"),
+                      Group::Integer(90, 3),
+                      Group::Integer(70, 0),
+                      Group::Point(10, x, y, 0, 2),
+                      Group::Real(42, 0.0),
+                      Group::Point(10, x + 0.4, y, 0, 2),
+                      Group::Real(42, 0.5),
+                      Group::Point(10, x + 0.4, y + 0.4, 0, 2)};
+            break;
+        default:
+            groups = {Group::Text(0, "TEXT"),    Group::Text(100, "AcDbEntity"),
+                      Group::Text(8, layer),     Group::Text(100, "AcDbText"),
+                      Group::Point(10, x, y, 0), Group::Real(40, 0.1),
+                      Group::Text(1, "Text"),    Group::Real(50, 0)};
+            break;
+        }
+        drawing.Append(Drawing::kEntities, std::move(groups));
+    }
+    made[count] = &drawing;
+    return drawing;
+}
+
+// The entities a selection walks: main entities of the drawing, not erased.
+template <typename Test>
+int SelectAll(const Drawing& drawing, Test test) {
+    int selected = 0;
+    for (Slot slot : drawing.container(Drawing::kEntities).slots) {
+        const DbObject* entity = drawing.Object(slot);
+        if (entity && !entity->erased() && test(*entity)) {
+            ++selected;
+        }
+    }
+    return selected;
+}
+
+// "X" with the filter ((8 . "LAYER-7")): one string test per entity.
+void LayerFilter(benchmark::State& state) {
+    const Drawing& drawing = MakeDrawing(static_cast<int>(state.range(0)));
+    ResultBuffer filterNode{};
+    filterNode.type = 8;
+    char layer[] = "LAYER-7";
+    filterNode.value.string = layer;
+    int error = 0;
+    const std::optional<SelectionFilter> filter = SelectionFilter::Compile(&filterNode, error);
+    int selected = 0;
+    for (auto _ : state) {
+        selected = SelectAll(drawing, [&](const DbObject& entity) { return filter->Matches(entity); });
+        benchmark::DoNotOptimize(selected);
+    }
+    state.counters["selected"] = selected;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// "X" with a filter of a clause: ((-4 . "<OR") (0 . "LINE,ARC") (-4 . "<AND") (8 . "LAYER-1*") (-4 . ">") (40
+// . 0.1)
+// (-4 . "AND>") (-4 . "OR>")).
+void ClauseFilter(benchmark::State& state) {
+    const Drawing& drawing = MakeDrawing(static_cast<int>(state.range(0)));
+    ResultBuffer nodes[8]{};
+    char orOpen[] = "<OR", orClose[] = "OR>", andOpen[] = "<AND", andClose[] = "AND>", greater[] = ">";
+    char types[] = "LINE,ARC", layers[] = "LAYER-1*";
+    nodes[0].type = -4;
+    nodes[0].value.string = orOpen;
+    nodes[1].type = 0;
+    nodes[1].value.string = types;
+    nodes[2].type = -4;
+    nodes[2].value.string = andOpen;
+    nodes[3].type = 8;
+    nodes[3].value.string = layers;
+    nodes[4].type = -4;
+    nodes[4].value.string = greater;
+    nodes[5].type = 40;
+    nodes[5].value.real = 0.1;
+    nodes[6].type = -4;
+    nodes[6].value.string = andClose;
+    nodes[7].type = -4;
+    nodes[7].value.string = orClose;
+    for (int i = 0; i < 7; ++i) {
+        nodes[i].next = &nodes[i + 1];
+    }
+    int error = 0;
+    const std::optional<SelectionFilter> filter = SelectionFilter::Compile(nodes, error);
+    int selected = 0;
+    for (auto _ : state) {
+        selected = SelectAll(drawing, [&](const DbObject& entity) { return filter->Matches(entity); });
+        benchmark::DoNotOptimize(selected);
+    }
+    state.counters["selected"] = selected;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// "C" over a window of a tenth of the drawing's width and height, in the user's system.
+void CrossingWindow(benchmark::State& state) {
+    const Drawing& drawing = MakeDrawing(static_cast<int>(state.range(0)));
+    const Frame ucs = CurrentUcs();
+    const Rect window = Rect::FromCorners({450, 450, 0}, {550, 550, 0});
+    int selected = 0;
+    for (auto _ : state) {
+        selected = SelectAll(drawing, [&](const DbObject& entity) {
+            Shape shape = EntityShape(drawing, entity);
+            shape.ToFrame(ucs);
+            return ShapeTouchesRect(shape, window);
+        });
+        benchmark::DoNotOptimize(selected);
+    }
+    state.counters["selected"] = selected;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(LayerFilter)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClauseFilter)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(CrossingWindow)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace host
+
+BENCHMARK_MAIN();
