@@ -182,7 +182,10 @@ private:
         while (!Expect("}")) {
             if (AtEnd())
                 return false;
-            if (owner != nullptr && Peek("val")) {
+            if (Peek("val")) {
+                // Named values stand only in a key's block.
+                if (owner == nullptr)
+                    return false;
                 ++at_;
                 ScriptValue value;
                 if (!TakeName(value.name) || !ParseValue(value))
