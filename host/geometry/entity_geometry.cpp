@@ -1,5 +1,6 @@
 #include "geometry/entity_geometry.h"
 
+#include "geometry/region.h"
 #include "geometry/spline.h"
 #include "host/session.h"
 
@@ -385,6 +386,48 @@ bool IsWorldType(std::string_view type) {
 } // namespace
 
 Shape EntityShape(const Drawing& drawing, const DbObject& entity) { return ShapeAtDepth(drawing, entity, 0); }
+
+bool SelectionRegion::Selects(const Drawing& drawing, const DbObject& entity) const {
+    Shape shape = EntityShape(drawing, entity);
+    if (shape.IsEmpty()) {
+        return false;
+    }
+    shape.ToFrame(frame);
+    switch (kind) {
+    case Kind::Window:
+    case Kind::Crossing: {
+        if (points.size() < 2) {
+            return false;
+        }
+        const Rect window = Rect::FromCorners(points[0], points[1]);
+        return kind == Kind::Window ? ShapeInsideRect(shape, window) : ShapeTouchesRect(shape, window);
+    }
+    case Kind::WindowPolygon:
+        return ShapeInsidePolygon(shape, points);
+    case Kind::CrossingPolygon:
+        return ShapeTouchesPolygon(shape, points);
+    case Kind::Fence:
+        return ShapeCrossesFence(shape, points);
+    }
+    return false;
+}
+
+bool MeasureEntityArea(const Drawing& drawing, const DbObject& entity, double& length, double& area) {
+    Shape shape = EntityShape(drawing, entity);
+    if (shape.IsEmpty() || shape.Bounds().unbounded) {
+        return false;
+    }
+    length = shape.Length();
+    shape.ToFrame(Reader(entity).Extrusion());
+    std::vector<Piece> chain = shape.pieces;
+    const Vec3 end = chain.back().EndPoint();
+    const Vec3 start = chain.front().StartPoint();
+    if (DistanceXY(end, start) > 0.0) {
+        chain.push_back(Piece::MakeSegment(end, start));
+    }
+    area = std::fabs(SignedAreaXY(chain));
+    return true;
+}
 
 std::optional<Spline> EntitySpline(const DbObject& entity) {
     const Reader reader(entity);

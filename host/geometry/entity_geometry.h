@@ -37,11 +37,27 @@ namespace host {
 
 Shape EntityShape(const Drawing& drawing, const DbObject& entity);
 
+// A window, polygon or fence of a selection, its points given in a frame (the UCS for the selections
+// of sds_ssget): whether it selects an entity by the entity's shape in that frame's xy plane.
+struct SelectionRegion {
+    enum class Kind { Window, Crossing, WindowPolygon, CrossingPolygon, Fence };
+    Kind kind = Kind::Window;
+    std::vector<Vec3> points; // two corners, the polygon's corners or the fence's points
+    Frame frame;
+
+    bool Selects(const Drawing& drawing, const DbObject& entity) const;
+};
+
 // The system an entity's points are given in: the world for LINE, POINT, RAY, XLINE, 3DFACE, ELLIPSE,
 // SPLINE, MTEXT, LEADER, MLINE, WIPEOUT, IMAGE, VIEWPORT and 3D POLYLINE and their VERTEX entities; for
 // other types the system of their extrusion 210 (a VERTEX takes its POLYLINE's). False for a zero
 // extrusion.
 bool EntityFrame(const Drawing& drawing, const DbObject& entity, Frame& frame);
+
+// What the host's AREA takes of a curve: its length (for a closed curve its perimeter) and the area it
+// encloses in its own plane (the plane of 210), an open curve closed by a straight line from its end to
+// its start. False for an entity without a bounded shape.
+bool MeasureEntityArea(const Drawing& drawing, const DbObject& entity, double& length, double& area);
 
 // The curve of a SPLINE entity (groups 71, 40, 41, 10, 11), or nothing when they give none.
 std::optional<Spline> EntitySpline(const DbObject& entity);

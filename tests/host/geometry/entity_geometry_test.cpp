@@ -272,6 +272,100 @@ TEST_F(EntityGeometryTest, InsertsPlaceTheirBlocks) {
     EXPECT_TRUE(EntityShape(*drawing_, Add({Group::Text(0, "HATCH")})).IsEmpty());
 }
 
+TEST_F(EntityGeometryTest, LengthsAndAreasForTheAreaCommand) {
+    const struct {
+        const char* name;
+        GroupList groups;
+        bool measured;
+        double length, area;
+    } cases[] = {
+        {"circle",
+         {Group::Text(0, "CIRCLE"), Group::Point(10, 5, 5, 0), Group::Real(40, 1)},
+         true,
+         2 * kPi,
+         kPi},
+        {"circle in a tilted plane",
+         {Group::Text(0, "CIRCLE"), Group::Point(10, 5, 5, 0), Group::Real(40, 2),
+          Group::Point(210, 1, 1, 1)},
+         true,
+         4 * kPi,
+         4 * kPi},
+        {"closed square with a half-circle side",
+         {Group::Text(0, "LWPOLYLINE"), Group::Integer(90, 4), Group::Integer(70, 1),
+          Group::Point(10, 0, 0, 0, 2), Group::Point(10, 2, 0, 0, 2), Group::Real(42, 1),
+          Group::Point(10, 2, 2, 0, 2), Group::Point(10, 0, 2, 0, 2)},
+         true,
+         6 + kPi,
+         4 + kPi / 2},
+        {"open polyline closed by a line",
+         {Group::Text(0, "LWPOLYLINE"), Group::Integer(90, 3), Group::Integer(70, 0),
+          Group::Point(10, 0, 0, 0, 2), Group::Point(10, 3, 0, 0, 2), Group::Point(10, 3, 4, 0, 2)},
+         true,
+         7,
+         6},
+        {"line", {Group::Text(0, "LINE"), Group::Point(10, 0, 0, 0), Group::Point(11, 3, 4, 0)}, true, 5, 0},
+        {"ellipse",
+         {Group::Text(0, "ELLIPSE"), Group::Point(10, 0, 0, 0), Group::Point(11, 2, 0, 0),
+          Group::Real(40, 0.5)},
+         true,
+         9.688448220547675,
+         2 * kPi},
+        {"construction line", {Group::Text(0, "XLINE"), Group::Point(11, 1, 0, 0)}, false, 0, 0},
+        {"region", {Group::Text(0, "REGION")}, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        double length = -1;
+        double area = -1;
+        EXPECT_EQ(MeasureEntityArea(*drawing_, Add(c.groups), length, area), c.measured) << c.name;
+        if (c.measured) {
+            EXPECT_NEAR(length, c.length, 1e-9) << c.name;
+            EXPECT_NEAR(area, c.area, 1e-9) << c.name;
+        }
+    }
+}
+
+TEST_F(EntityGeometryTest, SelectionRegionsInTheUsersSystem) {
+    const DbObject& line =
+        Add({Group::Text(0, "LINE"), Group::Point(10, 11, 1, 0), Group::Point(11, 13, 1, 0)});
+    const DbObject& circle = Add({Group::Text(0, "CIRCLE"), Group::Point(10, 15, 5, 0), Group::Real(40, 1)});
+    const DbObject& text =
+        Add({Group::Text(0, "TEXT"), Group::Point(10, 10, 8, 0), Group::Real(40, 2), Group::Text(1, "AB")});
+    const DbObject& hatch = Add({Group::Text(0, "HATCH")});
+    // A UCS whose origin is (10, 0, 0): the entities stand at x 1 to 6 in it.
+    Frame ucs;
+    ASSERT_TRUE(Frame::FromAxes({10, 0, 0}, {1, 0, 0}, {0, 1, 0}, ucs));
+    using Kind = SelectionRegion::Kind;
+    const struct {
+        Kind kind;
+        std::vector<Vec3> points;
+        const char* selected;
+    } cases[] = {
+        {Kind::Window, {{0, 0, 0}, {4, 2, 0}}, "line"},
+        {Kind::Window, {{12, 0, 0}, {14, 2, 0}}, ""},
+        {Kind::Crossing, {{2, 0, 0}, {4, 2, 0}}, "line"},
+        {Kind::Crossing, {{0.5, 8.5, 0}, {1, 9, 0}}, "text"},
+        {Kind::Window, {{0, 0, 0}, {20, 20, 0}}, "line circle text"},
+        {Kind::WindowPolygon, {{0, 0, 0}, {7, 0, 0}, {7, 7, 0}, {0, 7, 0}}, "line circle"},
+        {Kind::WindowPolygon, {{0, 0, 0}, {7, 0, 0}, {7, 7, 0}}, "line"},
+        {Kind::CrossingPolygon, {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}}, "line"},
+        {Kind::Fence, {{2, 0, 0}, {2, 9, 0}}, "line text"},
+        {Kind::Fence, {{5, 0, 0}, {5, 10, 0}}, "circle"},
+        {Kind::Window, {{0, 0, 0}}, ""},
+    };
+    for (const auto& c : cases) {
+        const SelectionRegion region{c.kind, c.points, ucs};
+        std::string selected;
+        for (const auto& [name, entity] : {std::pair{"line", &line}, std::pair{"circle", &circle},
+                                           std::pair{"text", &text}, std::pair{"hatch", &hatch}}) {
+            if (region.Selects(*drawing_, *entity)) {
+                selected += (selected.empty() ? "" : " ") + std::string(name);
+            }
+        }
+        EXPECT_EQ(selected, c.selected)
+            << static_cast<int>(c.kind) << " from " << c.points[0].x << "," << c.points[0].y;
+    }
+}
+
 TEST_F(EntityGeometryTest, EntitySystems) {
     const DbObject& line = Add({Group::Text(0, "LINE"), Group::Point(210, 0, 0, -1)});
     const DbObject& circle = Add({Group::Text(0, "CIRCLE"), Group::Point(210, 0, 0, -1)});
