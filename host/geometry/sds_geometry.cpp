@@ -1,5 +1,16 @@
 // The host's geometry functions: sds_polar, sds_angle, sds_distance, sds_inters, sds_trans, sds_osnap,
 // sds_textbox and sds_spline2lwpolyline.
+//
+// sds_inters meets lines in 3D (IntersectLines): STATUS_OK with the point, STATUS_NONE for lines that do not
+// meet (parallel, collinear, skew at different heights, a line of two equal points, or off the segments with
+// onSegments set), STATUS_ERROR for a missing argument. sds_trans takes TYPE_SHORT 0 (world), 1 (user), 2
+// (display), a TYPE_POINT3D extrusion or a TYPE_ENAME entity for either system; anything else, a zero
+// extrusion or a dead entity gives STATUS_ERROR and leaves the result alone. sds_osnap snaps in the display
+// system within "APERTURE" pixels to the shown entities of the active drawing, and gives STATUS_ERROR when
+// no mode finds a point. sds_textbox gives (0, 0, 0) and (width, height, 0) of the text box model.
+// sds_spline2lwpolyline gives a new list on the host's heap: 0, 8, the spline's 62, 90, 70 (1 when the
+// spline is closed), 38 and vertexCount vertices (10 with 40, 41 and 42 at 0) at equal distances along the
+// spline in the system of its 210, then 210; nothing for another entity or fewer than two vertices.
 #include "geometry/entity_geometry.h"
 #include "geometry/intersect.h"
 #include "geometry/snap.h"
