@@ -290,13 +290,21 @@ GroupList AssembleEntity(const Drawing& drawing, const GroupList& data, Handle o
             if (std::find(kDimensionCodes.begin(), kDimensionCodes.end(), group->code()) !=
                 kDimensionCodes.end())
                 result.push_back(*group);
+        // A rotated dimension keeps its definition points in the aligned part, its angle after.
         int flags = static_cast<int>(IntegerOf(data, 70, 0));
-        if ((flags & 7) == 0)
+        auto isDimensionCode = [&](int code) {
+            return std::find(kDimensionCodes.begin(), kDimensionCodes.end(), code) != kDimensionCodes.end();
+        };
+        if ((flags & 7) == 0) {
             result.push_back(Group::Text(100, "AcDbAlignedDimension"));
+            for (const Group* group : rest)
+                if (group->code() == 13 || group->code() == 14)
+                    result.push_back(*group);
+        }
         result.push_back(Group::Text(100, DimensionMarker(flags)));
         for (const Group* group : rest)
-            if (std::find(kDimensionCodes.begin(), kDimensionCodes.end(), group->code()) ==
-                kDimensionCodes.end())
+            if (!isDimensionCode(group->code()) &&
+                ((flags & 7) != 0 || (group->code() != 13 && group->code() != 14)))
                 result.push_back(*group);
     } else if (type == "POLYLINE") {
         int flags = static_cast<int>(IntegerOf(data, 70, 0));

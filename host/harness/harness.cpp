@@ -11,6 +11,8 @@
 #include "standin/transcript.h"
 #include "standin/user_stream.h"
 
+#include <windows.h>
+
 #include <unistd.h>
 
 #include <climits>
@@ -43,9 +45,11 @@ TestSession::TestSession(std::string hostFolder)
     Session::Get().SetExeDir(WindowsPath(hostFolder_));
     CallLog::Get().Enable(true);
     Session::Get().NewDrawing();
+    window_ = MakeMainWindow();
 }
 
 TestSession::~TestSession() {
+    DestroyWindow(window_);
     ResetHost();
     CallLog::Get().Enable(false);
     standin::SetExecutablePath("");
@@ -86,10 +90,10 @@ void TestSession::TypeScript(std::string_view text) {
 }
 
 RunOutcome TestSession::RunLibrary(const std::string& linuxPath) {
-    return RunSession(WindowsPath(linuxPath), MainWindow());
+    return RunSession(WindowsPath(linuxPath), window_);
 }
 
-RunOutcome TestSession::RunCommandLine() { return RunSession("", MainWindow()); }
+RunOutcome TestSession::RunCommandLine() { return RunSession("", window_); }
 
 const std::string& TestSession::Transcript() const { return standin::Transcript::Get().Text(); }
 

@@ -7,6 +7,7 @@
 #include "standin/replacefile.h"
 #include "standin/transcript.h"
 #include "standin/user_stream.h"
+#include "standin/windowing.h"
 
 #include <windows.h>
 
@@ -64,6 +65,7 @@ CommandLine& CommandLine::Get() {
 
 void CommandLine::Reset() {
     interpreter_ = nullptr;
+    aliasPath_.clear();
     aliases_.clear();
     externals_.clear();
 }
@@ -71,6 +73,8 @@ void CommandLine::Reset() {
 std::optional<Call> CommandLine::NextCall() {
     standin::UserStream& user = standin::UserStream::Get();
     for (;;) {
+        // Messages of other programs (the alias editor's) are handled between commands.
+        standin::PumpWindowMessages();
         if (user.Failed() || user.AtEnd())
             return std::nullopt;
         Show("\nCommand: ");
@@ -154,7 +158,15 @@ void CommandLine::RunExternal(const ExternalCommand& command) {
     CloseHandle(process.hThread);
 }
 
+bool CommandLine::ReloadAliases(std::string* error) {
+    if (aliasPath_.empty())
+        return false;
+    std::string path = aliasPath_;
+    return LoadAliases(path, error);
+}
+
 bool CommandLine::LoadAliases(const std::string& path, std::string* error) {
+    aliasPath_ = path;
     std::string bytes;
     if (!standin::ReadFileContents(path, bytes)) {
         if (error)

@@ -3,6 +3,7 @@
 #include "host/command_line.h"
 #include "host/link.h"
 
+#include "standin/transcript.h"
 #include "standin/user_stream.h"
 
 #include <windows.h>
@@ -11,24 +12,37 @@ namespace host {
 
 namespace {
 
+// The alias editor tells the host, with this registered message, that it saved "vorl.pgp".
+UINT AliasEditMessage() {
+    static const UINT message = RegisterWindowMessageA("AliasEditMSG");
+    return message;
+}
+
 LRESULT CALLBACK MainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == AliasEditMessage() && message != 0) {
+        std::string error;
+        if (!CommandLine::Get().ReloadAliases(&error) && !error.empty())
+            standin::Transcript::Get().Write("\n" + error + "\n");
+        return 0;
+    }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
 } // namespace
 
-HWND MainWindow() {
-    static HWND window = [] {
-        WNDCLASSA windowClass{};
-        windowClass.lpfnWndProc = MainWindowProcedure;
-        windowClass.hInstance = reinterpret_cast<HINSTANCE>(GetModuleHandleA(nullptr));
-        windowClass.lpszClassName = "VORLApplicationWindow";
-        RegisterClassA(&windowClass);
-        return CreateWindowExA(0, "VORLApplicationWindow", "Vorl 2009", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                               windowClass.hInstance, nullptr);
+HWND MakeMainWindow() {
+    static const ATOM windowClass = [] {
+        AliasEditMessage();
+        WNDCLASSA description{};
+        description.lpfnWndProc = MainWindowProcedure;
+        description.hInstance = reinterpret_cast<HINSTANCE>(GetModuleHandleA(nullptr));
+        description.lpszClassName = "VORLApplicationWindow";
+        return RegisterClassA(&description);
     }();
-    return window;
+    (void)windowClass;
+    return CreateWindowExA(0, "VORLApplicationWindow", "Vorl 2009", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                           reinterpret_cast<HINSTANCE>(GetModuleHandleA(nullptr)), nullptr);
 }
 
 RunOutcome RunSession(const std::string& libraryPath, HWND mainWindow) {

@@ -44,6 +44,8 @@ public:
     // read before. false with *error for a file that cannot be read or a malformed line; the
     // lines before it stay read.
     bool LoadAliases(const std::string& path, std::string* error);
+    // Reads the file of the last LoadAliases again (when the alias editor says it changed it).
+    bool ReloadAliases(std::string* error);
     bool LoadAliasText(std::string_view text, std::string_view source, std::string* error);
     // The command an alias stands for (any letter case), or nothing.
     std::optional<std::string> AliasCommand(std::string_view alias) const;
@@ -54,6 +56,7 @@ private:
     void RunExternal(const ExternalCommand& command);
 
     Interpreter interpreter_;
+    std::string aliasPath_;
     std::map<std::string, std::string> aliases_; // folded alias -> command
     std::map<std::string, ExternalCommand> externals_;
 };

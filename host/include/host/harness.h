@@ -73,12 +73,14 @@ public:
     std::string HostPath(std::string_view name) const;
     std::string WorkPath(std::string_view name) const;
     const std::string& hostFolder() const { return hostFolder_; }
+    HWND mainWindow() const { return window_; }
 
 private:
     void ResetHost();
 
     std::unique_ptr<standin::TestRoot> root_;
     std::string hostFolder_;
+    HWND window_ = nullptr;
 };
 
 } // namespace host

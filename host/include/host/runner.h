@@ -19,8 +19,8 @@ struct RunOutcome {
 // Without a library, or when it cannot be loaded, the command line runs alone.
 RunOutcome RunSession(const std::string& libraryPath, HWND mainWindow);
 
-// The host's main window: class "VORLApplicationWindow", its title naming the host's release and
-// the active drawing. Made once per process and kept.
-HWND MainWindow();
+// A main window of the host: class "VORLApplicationWindow", titled "Vorl 2009". It reloads the
+// aliases when the alias editor posts "AliasEditMSG". The caller destroys it.
+HWND MakeMainWindow();
 
 } // namespace host
