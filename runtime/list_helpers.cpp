@@ -1,0 +1,140 @@
+// Helpers on the host's value lists and entities.
+#include <toolbelt/layer_tool.h>
+#include <toolbelt/list_helpers.h>
+#include <toolbelt/module_handle.h>
+#include <toolbelt/sysvars.h>
+
+#include <resource.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+
+ResultBuffer* FindGroup(ResultBuffer* list, int code) {
+    for (ResultBuffer* node = list; node; node = node->next) {
+        if (node->type == code)
+            return node;
+    }
+    return nullptr;
+}
+
+const ResultBuffer* FindGroup(const ResultBuffer* list, int code) {
+    return FindGroup(const_cast<ResultBuffer*>(list), code);
+}
+
+namespace {
+
+// The text of group `code` of the entity into out; false when the entity cannot be read or the
+// group is missing.
+bool ReadEntityText(const EntityName* entity, int code, CString& out) {
+    ResultBuffer* list = sds_entget(entity);
+    if (!list)
+        return false;
+    const ResultBuffer* group = FindGroup(list, code);
+    bool found = group && group->value.string;
+    if (found)
+        out = group->value.string;
+    sds_relrb(list);
+    return found;
+}
+
+} // namespace
+
+int GetEntityType(const EntityName* entity, CString& type) {
+    return ReadEntityText(entity, 0, type) ? STATUS_OK : STATUS_ERROR;
+}
+
+CString GetHostExeDir() {
+    CString folder;
+    GetSysVarString("EXEDIR", folder);
+    return folder;
+}
+
+void CopyPoint(Point3 destination, const Point3 source) {
+    for (int axis = 0; axis < 3; ++axis)
+        destination[axis] = source[axis];
+}
+
+int GetEntityGroupPoint(short code, const EntityName* entity, Point3 point) {
+    ResultBuffer* list = sds_entget(entity);
+    if (const ResultBuffer* group = FindGroup(list, code))
+        CopyPoint(point, group->value.point);
+    sds_relrb(list);
+    return STATUS_OK;
+}
+
+bool IsEntityOnLockedLayer(const EntityName* entity) {
+    CString layer;
+    if (!ReadEntityText(entity, 8, layer))
+        return false;
+    return IsLayerLocked(layer);
+}
+
+bool IsLayerLocked(const char* layerName) { return CLayerTool().IsLayerUnlocked(layerName) == 0; }
+
+CString NameWithExtension(const CString& drawingName, const CString& extension) {
+    // The dot of the extension: the last one after the last folder separator.
+    int dot = drawingName.ReverseFind('.');
+    int separator = std::max(drawingName.ReverseFind('\\'), drawingName.ReverseFind('/'));
+    if (dot <= separator)
+        return drawingName + "." + extension;
+    return drawingName.Left(dot + 1) + extension;
+}
+
+int GetFileNameForDrawing(CString& path, CString extension, int flags, CString title) {
+    GetSysVarString("dwgname", path);
+    CString proposal = NameWithExtension(path, extension);
+    ResultBuffer* chosen = sds_newrb(TYPE_STRING);
+    if (!chosen)
+        return STATUS_ERROR;
+    if (sds_getfiled(title, proposal, extension, flags, chosen) != STATUS_OK) {
+        sds_printf("%s", (LPCTSTR)g_hResModule.LoadResString(IDS_NO_FILE_CHOSEN));
+        sds_relrb(chosen);
+        return STATUS_ERROR;
+    }
+    if (chosen->value.string)
+        path = chosen->value.string;
+    sds_relrb(chosen);
+    return STATUS_OK;
+}
+
+int AppendResultBuffer(ResultBuffer** list, ResultBuffer* nodes) {
+    ResultBuffer** end = list;
+    while (*end)
+        end = &(*end)->next;
+    *end = nodes;
+    return STATUS_OK;
+}
+
+int NewStringResultBuffer(int type, const char* text, ResultBuffer** node) {
+    *node = sds_newrb(type);
+    if (!*node)
+        return STATUS_ERROR;
+    size_t size = std::strlen(text) + 1;
+    (*node)->value.string = static_cast<char*>(sds_malloc(size));
+    if (!(*node)->value.string) {
+        sds_relrb(*node);
+        *node = nullptr;
+        return STATUS_ERROR;
+    }
+    std::memcpy((*node)->value.string, text, size);
+    return STATUS_OK;
+}
+
+CString EscapeWildcards(const char* name) {
+    static const char kSpecial[] = "#@.*?~[]-,`";
+    CString escaped;
+    for (const char* c = name; *c; ++c) {
+        if (IsDBCSLeadByte(static_cast<BYTE>(*c)) && c[1]) {
+            escaped += c[0];
+            escaped += c[1];
+            ++c;
+            continue;
+        }
+        if (std::strchr(kSpecial, *c))
+            escaped += '`';
+        escaped += *c;
+    }
+    return escaped;
+}
