@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -33,7 +35,7 @@ struct Bitmap {
     LONG width = 0;
     LONG height = 0;
     WORD bitsPixel = kColourBits;
-    std::vector<uint32_t> pixels;
+    std::unique_ptr<uint32_t[]> pixels;
     uintptr_t selectedInto = 0;
 };
 
@@ -129,8 +131,9 @@ uint32_t ToFormat(uint32_t pixel, WORD bitsPixel) {
     return pixel;
 }
 
-// Makes a black bitmap, or gives 0 when the size is not positive or too large.
-uintptr_t AddBitmap(Table& table, LONG width, LONG height, WORD bitsPixel) {
+// Makes a bitmap, black unless the caller fills every pixel itself, or gives 0 when the size is not
+// positive or too large.
+uintptr_t AddBitmap(Table& table, LONG width, LONG height, WORD bitsPixel, bool filledByCaller = false) {
     if (width <= 0 || height <= 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -139,12 +142,20 @@ uintptr_t AddBitmap(Table& table, LONG width, LONG height, WORD bitsPixel) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return 0;
     }
+    size_t count = size_t(width) * size_t(height);
+    std::unique_ptr<uint32_t[]> pixels(new (std::nothrow) uint32_t[count]);
+    if (pixels == nullptr) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+    if (!filledByCaller)
+        std::memset(pixels.get(), 0, count * sizeof(uint32_t));
     uintptr_t value = NewHandle(table);
     Bitmap& bitmap = table.bitmaps[value];
     bitmap.width = width;
     bitmap.height = height;
     bitmap.bitsPixel = bitsPixel;
-    bitmap.pixels.assign(size_t(width) * size_t(height), 0);
+    bitmap.pixels = std::move(pixels);
     return value;
 }
 
@@ -219,43 +230,62 @@ uint32_t ScaleChannel(uint32_t value, uint32_t mask) {
     return uint32_t((uint64_t((value & mask) >> shift) * 255 + top / 2) / top);
 }
 
-uint32_t DecodePixel(const BYTE* row, LONG x, const DibFormat& format) {
-    auto lookup = [&](uint32_t index) { return index < format.palette.size() ? format.palette[index] : 0u; };
+// Decodes one row of the formats with a colour table: every index of the bit count has an entry,
+// black past the table's end.
+template <int Bits>
+void DecodeIndexedRow(const BYTE* row, LONG width, const uint32_t* table, uint32_t* out) {
+    constexpr int perByte = 8 / Bits;
+    constexpr unsigned mask = (1u << Bits) - 1;
+    for (LONG x = 0; x < width; ++x) {
+        int shift = (perByte - 1 - x % perByte) * Bits;
+        out[x] = table[(row[x / perByte] >> shift) & mask];
+    }
+}
+
+void DecodeRow(const BYTE* row, LONG width, const DibFormat& format, const uint32_t* table, uint32_t* out) {
     switch (format.bitCount) {
     case 1:
-        return lookup((row[x / 8] >> (7 - x % 8)) & 1);
+        return DecodeIndexedRow<1>(row, width, table, out);
     case 4:
-        return lookup((row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF);
+        return DecodeIndexedRow<4>(row, width, table, out);
     case 8:
-        return lookup(row[x]);
-    case 24: {
-        const BYTE* p = row + size_t(x) * 3;
-        return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-    }
+        for (LONG x = 0; x < width; ++x)
+            out[x] = table[row[x]];
+        return;
+    case 24:
+        for (LONG x = 0; x < width; ++x, row += 3)
+            out[x] = uint32_t(row[2]) << 16 | uint32_t(row[1]) << 8 | row[0];
+        return;
     default: {
-        uint32_t value = 0;
-        std::memcpy(&value, row + size_t(x) * (format.bitCount / 8), format.bitCount / 8);
-        return ScaleChannel(value, format.masks[0]) << 16 | ScaleChannel(value, format.masks[1]) << 8 |
-               ScaleChannel(value, format.masks[2]);
+        size_t bytes = format.bitCount / 8;
+        for (LONG x = 0; x < width; ++x, row += bytes) {
+            uint32_t value = 0;
+            std::memcpy(&value, row, bytes);
+            out[x] = ScaleChannel(value, format.masks[0]) << 16 | ScaleChannel(value, format.masks[1]) << 8 |
+                     ScaleChannel(value, format.masks[2]);
+        }
     }
     }
 }
 
 void DecodeRows(const DibFormat& format, const BYTE* bits, Bitmap& bitmap) {
+    uint32_t table[256] = {};
+    std::copy(format.palette.begin(), format.palette.end(), table);
     LONG width = std::min(format.width, bitmap.width);
     LONG height = std::min(format.height, bitmap.height);
     for (LONG y = 0; y < height; ++y) {
         LONG stored = format.topDown ? y : format.height - 1 - y;
-        const BYTE* row = bits + uint64_t(stored) * format.stride;
-        uint32_t* out = bitmap.pixels.data() + size_t(y) * size_t(bitmap.width);
-        for (LONG x = 0; x < width; ++x)
-            out[x] = ToFormat(DecodePixel(row, x, format), bitmap.bitsPixel);
+        uint32_t* out = bitmap.pixels.get() + size_t(y) * size_t(bitmap.width);
+        DecodeRow(bits + uint64_t(stored) * format.stride, width, format, table, out);
+        if (bitmap.bitsPixel == kMonochromeBits)
+            for (LONG x = 0; x < width; ++x)
+                out[x] = ToFormat(out[x], kMonochromeBits);
     }
 }
 
 void EncodeRow(const Bitmap& bitmap, LONG y, WORD bitCount, BYTE* out, uint64_t stride) {
     std::memset(out, 0, stride);
-    const uint32_t* in = bitmap.pixels.data() + size_t(y) * size_t(bitmap.width);
+    const uint32_t* in = bitmap.pixels.get() + size_t(y) * size_t(bitmap.width);
     size_t bytes = bitCount / 8;
     for (LONG x = 0; x < bitmap.width; ++x) {
         uint32_t pixel = in[x];
@@ -362,7 +392,9 @@ extern "C" HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD 
     BITMAPINFOHEADER size;
     std::memcpy(&size, header, sizeof size);
     LONG height = size.biHeight < 0 && size.biHeight != INT32_MIN ? -size.biHeight : size.biHeight;
-    uintptr_t value = AddBitmap(table, size.biWidth, height, ContextFormat(table, *context));
+    // Rows that cover the whole bitmap fill every pixel.
+    bool covered = (init & CBM_INIT) && format.width >= size.biWidth && format.height >= height;
+    uintptr_t value = AddBitmap(table, size.biWidth, height, ContextFormat(table, *context), covered);
     if (value != 0 && (init & CBM_INIT))
         DecodeRows(format, static_cast<const BYTE*>(bits), table.bitmaps[value]);
     return AsHandle<HBITMAP>(value);
@@ -419,12 +451,12 @@ extern "C" BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC
     std::vector<uint32_t> block;
     block.reserve(size_t((right - left) * (bottom - top)));
     for (int64_t row = top; row < bottom; ++row) {
-        const uint32_t* in = origin->pixels.data() + size_t(sourceY + row) * size_t(origin->width);
+        const uint32_t* in = origin->pixels.get() + size_t(sourceY + row) * size_t(origin->width);
         block.insert(block.end(), in + sourceX + left, in + sourceX + right);
     }
     const uint32_t* next = block.data();
     for (int64_t row = top; row < bottom; ++row) {
-        uint32_t* out = target->pixels.data() + size_t(y + row) * size_t(target->width);
+        uint32_t* out = target->pixels.get() + size_t(y + row) * size_t(target->width);
         for (int64_t column = left; column < right; ++column)
             out[x + column] = ToFormat(*next++, target->bitsPixel);
     }
