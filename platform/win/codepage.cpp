@@ -75,15 +75,16 @@ private:
     iconv_t handle_;
 };
 
+// Descriptors hold conversion state, so each thread keeps its own.
 Converter& ConverterFor(const char* to, const char* from) {
     struct Pair {
         const char* to;
         const char* from;
         std::unique_ptr<Converter> converter;
     };
-    static Pair pairs[] = {{"UTF-8", "CP936", nullptr},    {"CP936", "UTF-8", nullptr},
-                           {"UTF-16LE", "CP936", nullptr}, {"CP936", "UTF-16LE", nullptr},
-                           {"UTF-16LE", "UTF-8", nullptr}, {"UTF-8", "UTF-16LE", nullptr}};
+    thread_local Pair pairs[] = {{"UTF-8", "CP936", nullptr},    {"CP936", "UTF-8", nullptr},
+                                 {"UTF-16LE", "CP936", nullptr}, {"CP936", "UTF-16LE", nullptr},
+                                 {"UTF-16LE", "UTF-8", nullptr}, {"UTF-8", "UTF-16LE", nullptr}};
     for (Pair& pair : pairs) {
         if (std::strcmp(pair.to, to) == 0 && std::strcmp(pair.from, from) == 0) {
             if (!pair.converter)
@@ -91,7 +92,7 @@ Converter& ConverterFor(const char* to, const char* from) {
             return *pair.converter;
         }
     }
-    static Converter unavailable("", "");
+    thread_local Converter unavailable("", "");
     return unavailable;
 }
 
