@@ -18,9 +18,6 @@ constexpr std::string_view kTableNames[] = {"VPORT", "LTYPE", "LAYER",    "STYLE
 
 bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
-// The group that holds an object's own handle: 105 for DIMSTYLE records (5 is DIMBLK there).
-int HandleCode(std::string_view type) { return type == "DIMSTYLE" ? 105 : 5; }
-
 } // namespace
 
 std::string FoldCase(std::string_view text) {
@@ -71,6 +68,14 @@ const Group* DbObject::Find(int code) const {
 std::string_view DbObject::Text(int code) const {
     const Group* group = Find(code);
     return group ? group->text() : std::string_view();
+}
+
+void DbObject::Refresh() {
+    type_ = groups_.empty() ? "" : groups_.front().c_str();
+    xdataStart_ = static_cast<std::uint32_t>(XdataStart(groups_));
+    const Group* layer = Find(8);
+    static const char* const kLayerZero = InternText("0");
+    layer_ = layer && layer->kind() == ValueKind::Text ? layer->c_str() : kLayerZero;
 }
 
 Handle DbObject::owner() const {
@@ -270,9 +275,8 @@ Slot Drawing::Load(ContainerId container, Slot parent, GroupList groups, Handle 
     Slot slot = NewSlot();
     auto object = std::make_unique<DbObject>();
     object->handle_ = handle;
-    object->type_ = groups.empty() ? "" : groups.front().c_str();
     object->groups_ = std::move(groups);
-    object->xdataStart_ = static_cast<std::uint32_t>(XdataStart(object->groups_));
+    object->Refresh();
     object->container_ = container;
     object->parent_ = parent;
     if (parent) {
@@ -284,8 +288,10 @@ Slot Drawing::Load(ContainerId container, Slot parent, GroupList groups, Handle 
         containers_[container].slots.push_back(slot);
     }
     objects_[slot] = std::move(object);
-    if (handle)
+    if (handle) {
         Index(slot, *objects_[slot]);
+        highestLoaded_ = std::max(highestLoaded_, handle);
+    }
     return slot;
 }
 
@@ -309,10 +315,7 @@ ContainerId Drawing::LoadTable(Table table, GroupList head, Handle handle) {
 }
 
 void Drawing::FinishLoading() {
-    Handle highest = 0;
-    for (const auto& [handle, slot] : byHandle_)
-        highest = std::max(highest, handle);
-    handleSeed_ = std::max(handleSeed_, highest + 1);
+    handleSeed_ = std::max(handleSeed_, highestLoaded_ + 1);
     // Objects the file gave no handle (older releases) get one from a range no file uses, which
     // never shows in their groups.
     Handle hidden = kHiddenHandles;
@@ -324,6 +327,12 @@ void Drawing::FinishLoading() {
     for (BlockDef& block : blocks_)
         if (const DbObject* begin = Object(block.block))
             block.record = FindRecord(Table::BlockRecord, begin->Text(2));
+}
+
+void Drawing::Reserve(std::size_t objects) {
+    objects_.reserve(objects);
+    byHandle_.reserve(objects);
+    containers_[kEntities].slots.reserve(objects);
 }
 
 ContainerId Drawing::NewContainer(ContainerKind kind, Table table) {
@@ -378,16 +387,15 @@ void Drawing::RecordTail(ContainerId container, std::size_t size) {
 void Drawing::WriteHandle(DbObject& object) const {
     if (!writesHandles_)
         return;
-    char text[24];
-    std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(object.handle_));
     int code = HandleCode(object.type());
+    Group own = Group::Pointer(code, object.handle_);
     for (std::size_t i = 0; i < object.xdataStart_; ++i)
         if (object.groups_[i].code() == code) {
-            object.groups_[i] = Group::Text(code, text);
+            object.groups_[i] = own;
             return;
         }
-    object.groups_.insert(object.groups_.begin() + (object.groups_.empty() ? 0 : 1), Group::Text(code, text));
-    object.xdataStart_ = static_cast<std::uint32_t>(XdataStart(object.groups_));
+    object.groups_.insert(object.groups_.begin() + (object.groups_.empty() ? 0 : 1), own);
+    object.Refresh();
 }
 
 Slot Drawing::Append(ContainerId container, GroupList groups) {
@@ -395,9 +403,8 @@ Slot Drawing::Append(ContainerId container, GroupList groups) {
     Slot slot = NewSlot();
     auto object = std::make_unique<DbObject>();
     object->handle_ = NextHandle();
-    object->type_ = groups.empty() ? "" : groups.front().c_str();
     object->groups_ = std::move(groups);
-    object->xdataStart_ = static_cast<std::uint32_t>(XdataStart(object->groups_));
+    object->Refresh();
     object->container_ = container;
     WriteHandle(*object);
     if (home.kind == ContainerKind::Block && !home.slots.empty()) {
@@ -426,9 +433,8 @@ Slot Drawing::AppendChild(Slot parent, GroupList groups) {
     Slot slot = NewSlot();
     auto object = std::make_unique<DbObject>();
     object->handle_ = NextHandle();
-    object->type_ = groups.empty() ? "" : groups.front().c_str();
     object->groups_ = std::move(groups);
-    object->xdataStart_ = static_cast<std::uint32_t>(XdataStart(object->groups_));
+    object->Refresh();
     object->parent_ = parent;
     WriteHandle(*object);
 
@@ -469,9 +475,8 @@ ContainerId Drawing::AddBlock(GroupList block, GroupList endblk, Slot record) {
     Slot end = NewSlot();
     auto object = std::make_unique<DbObject>();
     object->handle_ = NextHandle();
-    object->type_ = endblk.empty() ? "" : endblk.front().c_str();
     object->groups_ = std::move(endblk);
-    object->xdataStart_ = static_cast<std::uint32_t>(XdataStart(object->groups_));
+    object->Refresh();
     object->container_ = id;
     WriteHandle(*object);
     RecordTail(id, containers_[id].slots.size());
@@ -489,7 +494,7 @@ void Drawing::SetGroups(Slot slot, GroupList groups) {
     RecordObject(slot);
     auto changed = std::make_unique<DbObject>(*objects_[slot]);
     changed->groups_ = std::move(groups);
-    changed->xdataStart_ = static_cast<std::uint32_t>(XdataStart(changed->groups_));
+    changed->Refresh();
     WriteHandle(*changed);
     Install(slot, std::move(changed));
 }

@@ -465,7 +465,7 @@ void DropStructure(GroupList& groups, std::string_view type) {
     kept.reserve(groups.size());
     if (type.empty() && !groups.empty())
         type = groups.front().text();
-    int handleCode = type == "DIMSTYLE" ? 105 : 5;
+    int handleCode = HandleCode(type);
     bool inBlock = false;
     bool ownerSeen = false;
     std::size_t xdata = XdataStart(groups);
@@ -594,7 +594,7 @@ std::optional<Refusal> EditedGroups(const Drawing& drawing, const DbObject& obje
     };
     if (!whole) {
         result.assign(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(storedXdata));
-        int handleCode = object.type() == "DIMSTYLE" ? 105 : 5;
+        int handleCode = HandleCode(object.type());
         for (const Group& group : data)
             if (group.code() != handleCode && group.code() != -1 && group.code() != 100)
                 apply(result, group);
@@ -733,6 +733,47 @@ std::int32_t XdataSize(const GroupList& xdata, std::size_t from) {
             size += 6;
     }
     return size;
+}
+
+bool IsDegreeAngle(std::string_view type, int code) {
+    struct Angles {
+        std::string_view type;
+        std::initializer_list<int> codes;
+    };
+    static const Angles kAngles[] = {
+        {"ARC", {50, 51}},
+        {"TEXT", {50, 51}},
+        {"ATTDEF", {50, 51}},
+        {"ATTRIB", {50, 51}},
+        {"INSERT", {50}},
+        {"SHAPE", {50, 51}},
+        {"POINT", {50}},
+        {"DIMENSION", {50, 51, 52, 53}},
+        {"HATCH", {50, 51, 52, 53}},
+        {"STYLE", {50}},
+        {"VPORT", {50, 51}},
+        {"VIEW", {50}},
+        {"MLINESTYLE", {51, 52}},
+    };
+    for (const Angles& angles : kAngles)
+        if (angles.type == type)
+            return std::find(angles.codes.begin(), angles.codes.end(), code) != angles.codes.end();
+    return false;
+}
+
+std::optional<Refusal> MakeEntity(Drawing& drawing, GroupList data, Slot* made) {
+    DropStructure(data);
+    if (RoleOfType(data.empty() ? std::string_view() : data.front().text(), nullptr) != ObjectRole::Entity)
+        return Refuse(kErrnoBadEntityType, "not an entity");
+    if (std::optional<Refusal> refusal = CompleteNewObject(drawing, data, 0))
+        return refusal;
+    std::string layer = MissingLayer(drawing, data);
+    if (!layer.empty())
+        MakeLayer(drawing, layer);
+    Slot slot = drawing.Append(Drawing::kEntities, std::move(data));
+    if (made)
+        *made = slot;
+    return std::nullopt;
 }
 
 int PointDimensions(std::string_view type, int code) {

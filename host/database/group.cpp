@@ -2,26 +2,66 @@
 
 #include <cstring>
 #include <memory>
-#include <unordered_set>
+#include <vector>
 
 namespace host {
 
 namespace {
 
-// Texts live in large blocks that are never freed before the end of the process; the set holds
-// views into them. Equal texts are stored once.
+// Texts live in large blocks that are never freed before the end of the process; an open-address
+// table (linear probing, kept at most half full) finds them by hash. Equal texts are stored once.
 class TextPool {
 public:
     const char* Intern(std::string_view text) {
-        auto found = texts_.find(text);
-        if (found != texts_.end())
-            return found->data();
-        char* stored = Store(text);
-        texts_.insert(std::string_view(stored, text.size()));
-        return stored;
+        std::uint64_t hash = Hash(text);
+        std::uint32_t tag = static_cast<std::uint32_t>(hash >> 32);
+        std::size_t mask = table_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Entry& entry = table_[i];
+            if (!entry.text) {
+                entry = Entry{tag, static_cast<std::uint32_t>(text.size()), Store(text)};
+                const char* stored = entry.text;
+                if (++count_ * 2 > table_.size())
+                    Grow();
+                return stored;
+            }
+            if (entry.tag == tag && entry.length == text.size() &&
+                std::memcmp(entry.text, text.data(), text.size()) == 0)
+                return entry.text;
+        }
     }
 
 private:
+    struct Entry {
+        std::uint32_t tag = 0; // the high half of the text's hash
+        std::uint32_t length = 0;
+        const char* text = nullptr;
+    };
+
+    // FNV-1a, then mixed so that the low bits (the table index) depend on every byte.
+    static std::uint64_t Hash(std::string_view text) {
+        std::uint64_t hash = 14695981039346656037ull;
+        for (unsigned char c : text)
+            hash = (hash ^ c) * 1099511628211ull;
+        hash ^= hash >> 29;
+        hash *= 0xBF58476D1CE4E5B9ull;
+        return hash ^ (hash >> 32);
+    }
+
+    void Grow() {
+        std::vector<Entry> old(table_.size() * 2);
+        old.swap(table_);
+        std::size_t mask = table_.size() - 1;
+        for (const Entry& entry : old) {
+            if (!entry.text)
+                continue;
+            std::size_t i = Hash(std::string_view(entry.text, entry.length)) & mask;
+            while (table_[i].text)
+                i = (i + 1) & mask;
+            table_[i] = entry;
+        }
+    }
+
     char* Store(std::string_view text) {
         std::size_t needed = text.size() + 1;
         if (needed > kBlockSize) {
@@ -44,10 +84,11 @@ private:
     }
 
     static constexpr std::size_t kBlockSize = 1 << 20;
+    std::vector<Entry> table_ = std::vector<Entry>(1 << 12);
+    std::size_t count_ = 0;
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::vector<std::unique_ptr<char[]>> large_;
     std::size_t used_ = 0;
-    std::unordered_set<std::string_view> texts_;
 };
 
 TextPool& Pool() {

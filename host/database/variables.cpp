@@ -215,6 +215,7 @@ const std::vector<VarDef> kCatalogue = {
     {"SNAPMODE", S, "0", D, 0},
     {"SNAPUNIT", P2, "10,10", D, 0},
     {"SNAPSTYL", S, "0", D, 0},
+    {"SNAPTYPE", S, "0", 0, 0},
     {"GRIDMODE", S, "0", D, 0},
     {"GRIDUNIT", P2, "10,10", D, 0},
     {"UCSFOLLOW", S, "0", D, 0},

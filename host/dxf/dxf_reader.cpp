@@ -158,7 +158,10 @@ Encoding ScanEncoding(std::string_view bytes) {
 class Reader {
 public:
     Reader(std::string_view bytes, std::unique_ptr<Drawing> drawing, TextCodec codec)
-        : pairs_(bytes), drawing_(std::move(drawing)), codec_(std::move(codec)) {}
+        : pairs_(bytes), drawing_(std::move(drawing)), codec_(std::move(codec)) {
+        // An object takes some 150 bytes of a file.
+        drawing_->Reserve(bytes.size() / 150);
+    }
 
     std::unique_ptr<Drawing> Run() {
         bool sawEof = false;
@@ -209,8 +212,9 @@ private:
         return value;
     }
 
-    // One group from the pair at the head (a point takes its y and z pairs too).
-    Group ReadGroup() {
+    // One group from the pair at the head (a point takes its y and z pairs too). The object's own
+    // handle (group `handleCode`) is kept as the handle's value.
+    Group ReadGroup(int handleCode = -1) {
         int code = pairs_.PeekCode();
         std::string_view value = pairs_.PeekValue();
         std::size_t line = pairs_.PeekLine();
@@ -219,6 +223,12 @@ private:
             throw ReadError{line + 1, "'" + std::string(Trim(value)) + "' is not " + what + " for group " +
                                           std::to_string(code)};
         };
+        if (code == handleCode) {
+            Handle handle = 0;
+            if (!ParseHandle(value, handle))
+                bad("a handle");
+            return Group::Pointer(code, handle);
+        }
         switch (KindOfCode(code)) {
         case ValueKind::Text: {
             std::string error;
@@ -271,8 +281,9 @@ private:
     GroupList ReadObject() {
         GroupList groups;
         groups.push_back(ReadGroup());
+        int handleCode = HandleCode(groups.front().text());
         while (!pairs_.AtEnd() && pairs_.PeekCode() != 0)
-            groups.push_back(ReadGroup());
+            groups.push_back(ReadGroup(handleCode));
         return groups;
     }
 
@@ -295,15 +306,15 @@ private:
     }
 
     Handle OwnHandle(const GroupList& groups, std::size_t line) {
-        int code = groups.front().text() == "DIMSTYLE" ? 105 : 5;
-        const Group* group = FirstGroup(groups, code);
+        const Group* group = FirstGroup(groups, HandleCode(groups.front().text()));
         if (!group)
             return 0;
-        Handle handle = 0;
-        if (!ParseHandle(group->text(), handle))
-            throw ReadError{line, "'" + std::string(group->text()) + "' is not a handle"};
-        if (handle != 0 && drawing_->FindHandle(handle) != 0)
-            throw ReadError{line, "the handle " + std::string(group->text()) + " is given twice"};
+        Handle handle = group->pointer();
+        if (handle != 0 && drawing_->FindHandle(handle) != 0) {
+            char text[24];
+            std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(handle));
+            throw ReadError{line, std::string("the handle ") + text + " is given twice"};
+        }
         return handle;
     }
 

@@ -7,6 +7,7 @@
 
 #include "standin/replacefile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -51,10 +52,28 @@ private:
         return TextCodec::CodePage(drawing.variables().Get(*def).text);
     }
 
+    // Group codes right-aligned in three places, as the format's writers put them.
     void Code(int code) {
         char text[16];
-        int length = std::snprintf(text, sizeof text, "%3d", code);
-        out_.append(text, static_cast<std::size_t>(length));
+        auto [end, ec] = std::to_chars(text, text + sizeof text, code);
+        for (std::ptrdiff_t pad = 3 - (end - text); pad > 0; --pad)
+            out_ += ' ';
+        out_.append(text, static_cast<std::size_t>(end - text));
+        out_ += "\r\n";
+    }
+    void Integer(std::int64_t value) {
+        char text[24];
+        auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+        out_.append(text, static_cast<std::size_t>(end - text));
+        out_ += "\r\n";
+    }
+    void Hex(Handle value) {
+        char text[24];
+        auto [end, ec] = std::to_chars(text, text + sizeof text, value, 16);
+        for (char* c = text; c != end; ++c)
+            if (*c >= 'a' && *c <= 'f')
+                *c = static_cast<char>(*c - 'a' + 'A');
+        out_.append(text, static_cast<std::size_t>(end - text));
         out_ += "\r\n";
     }
     void Line(std::string_view text) {
@@ -71,17 +90,29 @@ private:
         out_ += "\r\n";
     }
     void Text(std::string_view cp936) {
-        codec_.Encode(cp936, encoded_);
+        std::string_view bytes = cp936;
+        if (!codec_.identity() && !IsAscii(cp936)) {
+            codec_.Encode(cp936, encoded_);
+            bytes = encoded_;
+        }
         // A line break inside a value would end the line: control characters take the
         // format's caret form ("^J").
-        for (char c : encoded_) {
-            if (static_cast<unsigned char>(c) < 0x20 && c != '\t') {
-                out_ += '^';
-                out_ += static_cast<char>(c + 64);
-            } else
-                out_ += c;
-        }
+        if (std::none_of(bytes.begin(), bytes.end(), IsControl))
+            out_ += bytes;
+        else
+            for (char c : bytes) {
+                if (IsControl(c)) {
+                    out_ += '^';
+                    out_ += static_cast<char>(c + 64);
+                } else
+                    out_ += c;
+            }
         out_ += "\r\n";
+    }
+    static bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; }
+    static bool IsAscii(std::string_view text) {
+        return std::none_of(text.begin(), text.end(),
+                            [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     }
 
     void WriteGroup(const Group& group) {
@@ -101,20 +132,14 @@ private:
                 Real(group.point()[axis]);
             }
             break;
-        case ValueKind::Pointer: {
+        case ValueKind::Pointer:
             Code(code);
-            char text[24];
-            std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(group.pointer()));
-            Line(text);
+            Hex(group.pointer());
             break;
-        }
-        default: {
+        default:
             Code(code);
-            char text[24];
-            std::snprintf(text, sizeof text, "%lld", static_cast<long long>(group.integer()));
-            Line(text);
+            Integer(group.integer());
             break;
-        }
         }
     }
 
@@ -163,10 +188,7 @@ private:
             }
             if (entry.name == "$HANDSEED") {
                 Code(5);
-                char text[24];
-                std::snprintf(text, sizeof text, "%llX",
-                              static_cast<unsigned long long>(drawing_.handleSeed()));
-                Line(text);
+                Hex(drawing_.handleSeed());
                 continue;
             }
             const VarDef* def = FindHeaderVarDef(entry.name);

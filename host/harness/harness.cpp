@@ -4,6 +4,8 @@
 #include "host/output.h"
 #include "host/session.h"
 
+#include "geometry/text_box.h"
+
 #include "standin/codepage.h"
 #include "standin/modules.h"
 #include "standin/paths.h"
@@ -61,6 +63,7 @@ void TestSession::ResetHost() {
     Session::Get().Reset();
     CallLog::Get().Clear();
     ClearAlerts();
+    ClearTextBoxOverrides();
     ResetHeapCounts();
     standin::UserStream::Get().Reset();
     standin::Transcript::Get().Clear();

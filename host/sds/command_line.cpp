@@ -178,8 +178,8 @@ bool CommandLine::LoadAliases(const std::string& path, std::string* error) {
 }
 
 bool CommandLine::LoadAliasText(std::string_view text, std::string_view source, std::string* error) {
-    aliases_.clear();
-    externals_.clear();
+    std::map<std::string, std::string> aliases;
+    std::map<std::string, ExternalCommand> externals;
     int number = 0;
     while (!text.empty()) {
         std::size_t end = text.find('\n');
@@ -196,14 +196,14 @@ bool CommandLine::LoadAliasText(std::string_view text, std::string_view source, 
         if (lastComma != std::string_view::npos)
             fields = Fields(alias ? line : line.substr(0, lastComma));
         if (alias && fields.size() == 2 && !fields[0].empty()) {
-            aliases_[FoldCase(fields[0])] = fields[1].substr(1);
+            aliases[FoldCase(fields[0])] = fields[1].substr(1);
             continue;
         }
         if (!alias && fields.size() == 4 && !fields[0].empty()) {
             ExternalCommand command{fields[0], fields[1], std::atoi(fields[2].c_str()),
                                     fields[3].empty() || fields[3][0] != '*' ? std::string()
                                                                              : fields[3].substr(1)};
-            externals_[FoldCase(fields[0])] = std::move(command);
+            externals[FoldCase(fields[0])] = std::move(command);
             continue;
         }
         if (error)
@@ -211,6 +211,8 @@ bool CommandLine::LoadAliasText(std::string_view text, std::string_view source, 
                      ": not an alias or external command line";
         return false;
     }
+    aliases_ = std::move(aliases);
+    externals_ = std::move(externals);
     return true;
 }
 

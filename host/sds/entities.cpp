@@ -52,7 +52,10 @@ ResultBuffer* ListOf(const Drawing& drawing, Slot slot, ResultBuffer**& tail) {
     head->value.name = Session::NameOf(drawing, slot);
     tail = &head->next;
     for (std::size_t i = 0; i < object.xdataStart(); ++i) {
-        *tail = NodeFromGroup(drawing, object.groups()[i]);
+        const Group& group = object.groups()[i];
+        *tail = NodeFromGroup(drawing, group);
+        if (group.kind() == ValueKind::Real && IsDegreeAngle(object.type(), group.code()))
+            (*tail)->value.real = DegreesToRadians(group.real());
         tail = &(*tail)->next;
     }
     Slot extra = 0;
@@ -76,62 +79,6 @@ bool MatchesApplication(std::string_view name, const ResultBuffer* applications)
             return true;
     }
     return false;
-}
-
-// A list given to sds_entmod or sds_entmake, as groups: its main part and its extended data
-// (after -3). Group 0 given as TYPE_GROUP0 or 0, anywhere in the list, comes first.
-struct GivenList {
-    EntityName name{{0, 0}};
-    bool hasName = false;
-    GroupList main;
-    GroupList xdata;
-    bool hasXdata = false;
-};
-
-bool ReadList(const Drawing& drawing, const ResultBuffer* list, std::string_view type, const DbObject* stored,
-              GivenList& given, int& errnoValue) {
-    bool inXdata = false;
-    std::vector<int> seen; // occurrences of point codes, for their dimensions
-    for (const ResultBuffer* node = list; node; node = node->next) {
-        if (node->type == -1) {
-            given.name = node->value.name;
-            given.hasName = true;
-            continue;
-        }
-        if (node->type == -3) {
-            inXdata = given.hasXdata = true;
-            continue;
-        }
-        if (node->type == -2)
-            continue;
-        int code = node->type == TYPE_GROUP0 ? 0 : node->type;
-        int dimensions = 3;
-        if (KindOfCode(code) == ValueKind::Point && !inXdata) {
-            int occurrence = static_cast<int>(std::count(seen.begin(), seen.end(), code));
-            seen.push_back(code);
-            dimensions = PointDimensions(type, code);
-            if (stored) {
-                int k = 0;
-                for (std::size_t i = 0; i < stored->xdataStart(); ++i)
-                    if (stored->groups()[i].code() == code && k++ == occurrence) {
-                        dimensions = stored->groups()[i].dimensions();
-                        break;
-                    }
-            }
-        }
-        Group group;
-        if (!GroupFromNode(drawing, *node, dimensions, group, nullptr)) {
-            errnoValue = inXdata ? kErrnoBadXdataType : kErrnoBadField;
-            return false;
-        }
-        if (inXdata)
-            given.xdata.push_back(group);
-        else if (code == 0)
-            given.main.insert(given.main.begin(), group);
-        else
-            given.main.push_back(group);
-    }
-    return true;
 }
 
 // The type named by group 0 of a list, wherever it stands.
@@ -299,10 +246,10 @@ int MakeEntity(const ResultBuffer* list, EntityName* result) {
         pending.drawing = drawing->id();
     }
     std::string type = TypeOfList(list);
-    GivenList given;
+    ListGroups given;
     int errnoValue = 0;
-    if (type.empty() || !ReadList(*drawing, list, type, nullptr, given, errnoValue) || given.main.empty() ||
-        given.main.front().code() != 0) {
+    if (type.empty() || !GroupsFromList(*drawing, list, type, nullptr, given, errnoValue) ||
+        given.main.empty() || given.main.front().code() != 0) {
         pending.Clear();
         return Fail(errnoValue ? errnoValue : kErrnoBadEntityType);
     }
@@ -505,9 +452,9 @@ int sds_entmod(const ResultBuffer* list) {
         return Fail(kErrnoModifySequenceEnd);
     if (OnLockedLayer(drawing, object))
         return Fail(kErrnoLockedLayer);
-    GivenList given;
+    ListGroups given;
     int errnoValue = 0;
-    if (!ReadList(drawing, list, object.type(), &object, given, errnoValue))
+    if (!GroupsFromList(drawing, list, object.type(), &object, given, errnoValue))
         return Fail(errnoValue);
     GroupList edited;
     if (std::optional<Refusal> refusal = EditedGroups(drawing, object, std::move(given.main), edited))

@@ -66,6 +66,10 @@ void Link::QueueCall(std::string name, ResultBuffer* arguments) {
     queuedCalls_.push_back(Call{code.value_or(-1), std::move(name), arguments});
 }
 
+void Link::QueueCallCode(int code, ResultBuffer* arguments) {
+    queuedCalls_.push_back(Call{code, {}, arguments});
+}
+
 void Link::FinishCall() {
     if (call_) {
         ReleaseList(call_->arguments);
@@ -104,8 +108,11 @@ int Link::NextRequest(int status) {
     if (!queuedCalls_.empty()) {
         next = std::move(queuedCalls_.front());
         queuedCalls_.erase(queuedCalls_.begin());
-        if (next->code < 0)
+        if (next->code < 0 && !next->name.empty())
             next->code = FunctionCode(next->name).value_or(-1);
+        for (const auto& [registered, code] : registrations_)
+            if (next->name.empty() && code == next->code)
+                next->name = registered;
     } else
         next = CommandLine::Get().NextCall();
     if (!next) {

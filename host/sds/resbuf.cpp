@@ -2,8 +2,11 @@
 #include "host/resbuf.h"
 
 #include "host/calllog.h"
+#include "host/entity_data.h"
 #include "host/session.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -14,8 +17,66 @@ namespace host {
 
 namespace {
 
+// The blocks handed out and not given back: a set of addresses in an open-address table (linear
+// probing, removal by shifting the entries after it back), small because lists live briefly.
+class BlockSet {
+public:
+    void Insert(void* block) {
+        if ((count_ + 1) * 2 > table_.size())
+            Grow();
+        std::size_t mask = table_.size() - 1;
+        std::size_t i = Slot(block, mask);
+        while (table_[i])
+            i = (i + 1) & mask;
+        table_[i] = block;
+        ++count_;
+    }
+    // Whether the block was in the set; it is not any more.
+    bool Remove(void* block) {
+        std::size_t mask = table_.size() - 1;
+        std::size_t gap = Slot(block, mask);
+        while (table_[gap] != block) {
+            if (!table_[gap])
+                return false;
+            gap = (gap + 1) & mask;
+        }
+        // Close the gap: an entry further on moves back into it unless its home lies after the gap.
+        for (std::size_t next = (gap + 1) & mask; table_[next]; next = (next + 1) & mask) {
+            std::size_t home = Slot(table_[next], mask);
+            if (((next - home) & mask) >= ((next - gap) & mask)) {
+                table_[gap] = table_[next];
+                gap = next;
+            }
+        }
+        table_[gap] = nullptr;
+        --count_;
+        return true;
+    }
+    std::size_t size() const { return count_; }
+
+private:
+    static std::size_t Slot(void* block, std::size_t mask) {
+        std::uint64_t key = reinterpret_cast<std::uintptr_t>(block);
+        key ^= key >> 33;
+        key *= 0xFF51AFD7ED558CCDull;
+        key ^= key >> 33;
+        return static_cast<std::size_t>(key) & mask;
+    }
+    void Grow() {
+        std::vector<void*> old(table_.size() * 2, nullptr);
+        old.swap(table_);
+        count_ = 0;
+        for (void* block : old)
+            if (block)
+                Insert(block);
+    }
+
+    std::vector<void*> table_ = std::vector<void*>(1 << 10, nullptr);
+    std::size_t count_ = 0;
+};
+
 struct HeapState {
-    std::unordered_set<void*> live;
+    BlockSet live;
     HeapStats stats;
 };
 
@@ -29,7 +90,7 @@ void* Allocate(std::size_t size) {
     if (!block)
         return nullptr;
     HeapState& state = State();
-    state.live.insert(block);
+    state.live.Insert(block);
     ++state.stats.allocations;
     ++state.stats.live;
     return block;
@@ -40,12 +101,10 @@ void GiveBack(void* block) {
     if (!block)
         return;
     HeapState& state = State();
-    auto found = state.live.find(block);
-    if (found == state.live.end()) {
+    if (!state.live.Remove(block)) {
         ++state.stats.badFrees;
         return;
     }
-    state.live.erase(found);
     ++state.stats.frees;
     --state.stats.live;
     std::free(block);
@@ -89,6 +148,67 @@ bool IsGroupCode(int type) { return type < 5000 && type > -6; }
 
 HeapStats Heap() { return State().stats; }
 
+void FreeHeapBlock(void* block) { GiveBack(block); }
+
+double DegreesToRadians(double degrees) { return degrees * (M_PI / 180.0); }
+double RadiansToDegrees(double radians) { return radians * (180.0 / M_PI); }
+
+bool GroupsFromList(const Drawing& drawing, const ResultBuffer* list, std::string_view type,
+                    const DbObject* stored, ListGroups& given, int& errnoValue) {
+    bool inXdata = false;
+    std::vector<int> seen; // codes met so far, for the occurrence of a point or angle
+    // The stored group with `code` at the same occurrence as the one being read, or null.
+    auto storedMatch = [&](int code) -> const Group* {
+        if (!stored)
+            return nullptr;
+        int occurrence = static_cast<int>(std::count(seen.begin(), seen.end(), code));
+        int k = 0;
+        for (std::size_t i = 0; i < stored->xdataStart(); ++i)
+            if (stored->groups()[i].code() == code && k++ == occurrence)
+                return &stored->groups()[i];
+        return nullptr;
+    };
+    for (const ResultBuffer* node = list; node; node = node->next) {
+        if (node->type == -1) {
+            given.name = node->value.name;
+            given.hasName = true;
+            continue;
+        }
+        if (node->type == -3) {
+            inXdata = given.hasXdata = true;
+            continue;
+        }
+        if (node->type == -2)
+            continue;
+        int code = node->type == TYPE_GROUP0 ? 0 : node->type;
+        const Group* match = inXdata ? nullptr : storedMatch(code);
+        int dimensions = 3;
+        if (KindOfCode(code) == ValueKind::Point && !inXdata)
+            dimensions = match ? match->dimensions() : PointDimensions(type, code);
+        Group group;
+        if (!GroupFromNode(drawing, *node, dimensions, group, nullptr)) {
+            errnoValue = inXdata ? kErrnoBadXdataType : kErrnoBadField;
+            return false;
+        }
+        if (!inXdata && group.kind() == ValueKind::Real && IsDegreeAngle(type, code)) {
+            if (match && match->kind() == ValueKind::Real &&
+                DegreesToRadians(match->real()) == node->value.real)
+                group = *match;
+            else
+                group = Group::Real(code, RadiansToDegrees(node->value.real));
+        }
+        if (!inXdata)
+            seen.push_back(code);
+        if (inXdata)
+            given.xdata.push_back(group);
+        else if (code == 0)
+            given.main.insert(given.main.begin(), group);
+        else
+            given.main.push_back(group);
+    }
+    return true;
+}
+
 ResultBuffer* NewNode(int type) {
     auto* node = static_cast<ResultBuffer*>(Allocate(sizeof(ResultBuffer)));
     if (!node)
@@ -111,7 +231,7 @@ void ReleaseList(ResultBuffer* list) {
 void ResetHeapCounts() {
     HeapState& state = State();
     state.stats = HeapStats{};
-    state.live.clear();
+    state.stats.live = state.live.size();
 }
 
 char* HeapString(std::string_view text) {
@@ -190,6 +310,13 @@ ResultBuffer* NodeFromGroup(const Drawing& drawing, const Group& group) {
         node->value.longInteger = static_cast<std::int32_t>(group.integer());
         break;
     case ValueKind::Pointer: {
+        if (KindOfCode(group.code()) == ValueKind::Text) {
+            // An object's own handle, shown as the drawing format writes it.
+            char text[24];
+            std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(group.pointer()));
+            node->value.string = HeapString(text);
+            break;
+        }
         Slot slot = drawing.FindHandle(group.pointer());
         node->value.name = slot ? Session::NameOf(drawing, slot) : EntityName{{0, 0}};
         break;

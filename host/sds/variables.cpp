@@ -124,6 +124,31 @@ bool ValueFromNode(VarType type, const ResultBuffer& node, VarValue& value) {
 
 } // namespace
 
+int SetVariableChecked(std::string_view name, VarValue value) {
+    Session& session = Session::Get();
+    const VarDef* def = FindVarDef(name);
+    int refusal = 0;
+    if (!def || def->type != value.type)
+        refusal = kErrnoUnknownVariable;
+    else if (def->flags & kVarReadOnly)
+        refusal = kErrnoReadOnlyVariable;
+    else if (!Acceptable(session.active(), def->name, value))
+        refusal = kErrnoOutOfRange;
+    if (refusal) {
+        session.SetErrno(refusal);
+        return refusal;
+    }
+    if (std::string_view(def->name) == "CLAYER" && session.active()) {
+        Slot layer = session.active()->FindRecord(Table::Layer, value.text);
+        value.text = std::string(session.active()->Object(layer)->Text(2));
+    }
+    if (!session.SetVariable(def->name, std::move(value))) {
+        session.SetErrno(kErrnoUnknownVariable);
+        return kErrnoUnknownVariable;
+    }
+    return 0;
+}
+
 } // namespace host
 
 using namespace host;
@@ -173,22 +198,10 @@ int sds_setvar(const char* name, const ResultBuffer* value) {
     const VarDef* def = name ? FindVarDef(name) : nullptr;
     if (!def || !value)
         return Fail(kErrnoUnknownVariable);
-    if (def->flags & kVarReadOnly)
-        return Fail(kErrnoReadOnlyVariable);
     VarValue converted;
     if (!ValueFromNode(def->type, *value, converted))
-        return Fail(kErrnoUnknownVariable);
-    Session& session = Session::Get();
-    if (!Acceptable(session.active(), def->name, converted))
-        return Fail(kErrnoOutOfRange);
-    if (def->type == VarType::Text && std::string_view(def->name) == "CLAYER") {
-        // The layer's name as the table spells it.
-        Slot layer = session.active()->FindRecord(Table::Layer, converted.text);
-        converted.text = std::string(session.active()->Object(layer)->Text(2));
-    }
-    if (!session.SetVariable(def->name, std::move(converted)))
-        return Fail(kErrnoUnknownVariable);
-    return STATUS_OK;
+        return Fail((def->flags & kVarReadOnly) ? kErrnoReadOnlyVariable : kErrnoUnknownVariable);
+    return SetVariableChecked(def->name, std::move(converted)) == 0 ? STATUS_OK : STATUS_ERROR;
 }
 
 } // extern "C"

@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
         session.NewDrawing();
 
     std::string aliases = folder + "/vorl.pgp";
+    host::CommandLine::Get().SetAliasPath(aliases);
     if (Exists(aliases) && !host::CommandLine::Get().LoadAliases(aliases, &error))
         std::fprintf(stderr, "vorl.exe: %s\n", error.c_str());
 

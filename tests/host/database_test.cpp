@@ -94,7 +94,7 @@ TEST(Drawing, AppendGivesHandlesAndIndexes) {
     Slot second = drawing->Append(Drawing::kEntities, Line("0", 1));
     const DbObject* object = drawing->Object(first);
     EXPECT_EQ(object->handle(), 0x30u);
-    EXPECT_EQ(object->Text(5), "30");
+    EXPECT_EQ(*object->Find(5), Group::Pointer(5, 0x30));
     EXPECT_EQ(drawing->FindHandle(0x31), second);
     EXPECT_EQ(drawing->FirstEntity(), first);
     EXPECT_EQ(drawing->NextEntity(first), second);

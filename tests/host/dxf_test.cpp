@@ -207,7 +207,7 @@ TEST(Dxf, MalformedFilesAreRefusedWithLineAndReason) {
          "bad.dxf:18:", "'1.5x' is not a number for group 10"},
         {"integer not a number", header + entities + "  0\nLINE\n 62\nred\n",
          "bad.dxf:18:", "is not an integer for group 62"},
-        {"bad handle", header + entities + "  0\nLINE\n  5\nXYZ\n", "bad.dxf:15:", "'XYZ' is not a handle"},
+        {"bad handle", header + entities + "  0\nLINE\n  5\nXYZ\n", "bad.dxf:18:", "'XYZ' is not a handle"},
         {"value missing at the end", header + entities + "  0\nLINE\n  8\n",
          "bad.dxf:17:", "the file ends after group code 8"},
         {"section not ended", header + entities + "  0\nLINE\n  8\n0\n", "bad.dxf:", "ENDSEC missing"},

@@ -139,7 +139,7 @@ TEST(Link, CallsOfLispFunctionsAndUnknownCodes) {
     session.link().QueueCall("PROBE-ECHO",
                              sds_buildlist(TYPE_STRING, "a", TYPE_SHORT, 7, TYPE_POINT3D, point, 0));
     session.link().QueueCall("probe-nil", nullptr);
-    session.link().QueueCall("no-such-function", nullptr);
+    session.link().QueueCallCode(99, nullptr);
     ASSERT_TRUE(session.RunLibrary(Probe()).libraryLoaded);
     const std::vector<RequestRecord>& requests = session.Requests();
     ASSERT_EQ(Codes(requests),
@@ -147,7 +147,7 @@ TEST(Link, CallsOfLispFunctionsAndUnknownCodes) {
     EXPECT_EQ(requests[1].arguments, "(\"a\" 7 (1 2 3))");
     EXPECT_EQ(requests[1].value, "(\"a\" 7 (1 2 3))");
     EXPECT_EQ(requests[2].value, "nil");
-    EXPECT_EQ(requests[3].functionCode, -1);
+    EXPECT_EQ(requests[3].functionCode, 99);
     EXPECT_EQ(requests[3].failure, "Received nonexistent function code.");
     EXPECT_EQ(requests[3].answer, LINK_ERROR);
     EXPECT_EQ(session.Heap().live, 0u) << "arguments, their copies and the values all came back";

@@ -2,6 +2,7 @@
 // what a new entity gets, what each refusal says in ERRNO, complex entities and block definitions
 // made part by part, extended data per application, and the walks.
 #include "host/dxf.h"
+#include "host/entity_data.h"
 #include "host/harness.h"
 #include "host/session.h"
 
@@ -10,6 +11,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace host {
 namespace {
@@ -467,6 +470,65 @@ TEST(Handent, FindsEntitiesByHandle) {
     for (const char* bad : {"", "ZZ", "FFFFFF", "-1"})
         EXPECT_EQ(sds_handent(bad, &found), STATUS_ERROR) << bad;
     EXPECT_EQ(sds_entupd(&line), STATUS_OK);
+}
+
+TEST(Entities, AnglesAreRadiansInListsAndDegreesInTheDrawing) {
+    TestSession session;
+    EntityName arc = Make(sds_buildlist(TYPE_GROUP0, "ARC", 10, origin, 40, 2.0, 50, M_PI / 2, 51, M_PI, 0));
+    ASSERT_TRUE(Named(arc));
+    ObjectRef ref = Session::Get().Resolve(arc);
+    EXPECT_DOUBLE_EQ(ref.object->Find(50)->real(), 90.0);
+    EXPECT_DOUBLE_EQ(ref.object->Find(51)->real(), 180.0);
+    HostList list(sds_entget(&arc));
+    EXPECT_DOUBLE_EQ(list.Find(50)->value.real, M_PI / 2);
+    // A list read back and written unchanged leaves the stored degrees exactly as they were.
+    Slot slot = ref.slot;
+    session.drawing().SetGroups(slot, [&] {
+        GroupList groups = ref.object->groups();
+        for (Group& group : groups)
+            if (group.code() == 50)
+                group = Group::Real(50, 33.3);
+        return groups;
+    }());
+    HostList again(sds_entget(&arc));
+    ASSERT_EQ(sds_entmod(again.get()), STATUS_OK);
+    EXPECT_EQ(session.drawing().Object(slot)->Find(50)->real(), 33.3);
+    // Lines have no angles; a text's rotation is one, a multiline text's is radians already.
+    EntityName text = Make(sds_buildlist(TYPE_GROUP0, "TEXT", 10, origin, 1, "a", 50, M_PI, 0));
+    EXPECT_DOUBLE_EQ(Session::Get().Resolve(text).object->Find(50)->real(), 180.0);
+    EntityName mtext = Make(sds_buildlist(TYPE_GROUP0, "MTEXT", 10, origin, 1, "a", 50, 1.0, 0));
+    EXPECT_DOUBLE_EQ(Session::Get().Resolve(mtext).object->Find(50)->real(), 1.0);
+}
+
+TEST(Entities, TheLayerOfAnObjectIsOneSharedText) {
+    TestSession session;
+    EntityName a = MakeLine("Walls");
+    EntityName b = MakeLine("WALLS");
+    EntityName c = MakeLine("Walls");
+    EntityName none = Make(sds_buildlist(TYPE_GROUP0, "LINE", 10, origin, 11, unit, 0));
+    const char* layerA = Session::Get().Resolve(a).object->layer();
+    EXPECT_EQ(layerA, Session::Get().Resolve(c).object->layer());
+    EXPECT_NE(layerA, Session::Get().Resolve(b).object->layer());
+    EXPECT_STREQ(Session::Get().Resolve(none).object->layer(), "0");
+    HostList move(sds_buildlist(-1, &a, 8, "Doors", 0));
+    ASSERT_EQ(sds_entmod(move.get()), STATUS_OK);
+    EXPECT_STREQ(Session::Get().Resolve(a).object->layer(), "Doors");
+}
+
+TEST(Entities, HostCommandsMakeEntitiesAsEntmakeDoes) {
+    TestSession session;
+    Slot made = 0;
+    EXPECT_FALSE(MakeEntity(
+        session.drawing(),
+        {Group::Text(0, "CIRCLE"), Group::Text(8, "Made"), Group::Point(10, 1, 2, 0), Group::Real(40, 3)},
+        &made));
+    ASSERT_NE(made, 0u);
+    EXPECT_EQ(session.drawing().LastEntity(), made);
+    EXPECT_NE(session.drawing().FindRecord(Table::Layer, "Made"), 0u);
+    std::optional<Refusal> refusal = MakeEntity(
+        session.drawing(), {Group::Text(0, "CIRCLE"), Group::Point(10, 1, 2, 0), Group::Real(40, -1)}, &made);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->errnoValue, 21);
 }
 
 TEST(Entities, EveryChangeIsJournaledAndUndoneExactly) {

@@ -83,6 +83,30 @@ TEST(Lists, ABlockGivenBackTwiceOrNotHandedOutIsCaught) {
     EXPECT_EQ(heap.live, 0u);
 }
 
+TEST(Lists, ManyBlocksGivenBackInAnyOrderAreEachKnownOnce) {
+    TestSession session;
+    std::vector<void*> blocks;
+    for (int i = 0; i < 5000; ++i)
+        blocks.push_back(sds_malloc(static_cast<size_t>(1 + i % 40)));
+    // A fixed shuffle: every seventh, then the rest backwards.
+    std::vector<void*> order;
+    for (std::size_t i = 0; i < blocks.size(); i += 7)
+        order.push_back(blocks[i]);
+    for (std::size_t i = blocks.size(); i-- > 0;)
+        if (i % 7 != 0)
+            order.push_back(blocks[i]);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        sds_free(order[i]);
+        if (i % 1000 == 0)
+            sds_free(order[i]); // given back twice
+    }
+    HeapStats heap = session.Heap();
+    EXPECT_EQ(heap.allocations, 5000u);
+    EXPECT_EQ(heap.frees, 5000u);
+    EXPECT_EQ(heap.badFrees, 5u);
+    EXPECT_EQ(heap.live, 0u);
+}
+
 TEST(Lists, NewNodesAreEmpty) {
     TestSession session;
     HostList node(sds_newrb(TYPE_STRING));

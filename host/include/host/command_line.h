@@ -41,9 +41,11 @@ public:
     void SetInterpreter(Interpreter interpreter) { interpreter_ = std::move(interpreter); }
 
     // Reads aliases and external commands from a "vorl.pgp" file (a Linux path), replacing those
-    // read before. false with *error for a file that cannot be read or a malformed line; the
-    // lines before it stay read.
+    // read before. false with *error for a file that cannot be read or a malformed line; then
+    // the aliases read before stay as they were.
     bool LoadAliases(const std::string& path, std::string* error);
+    // The file ReloadAliases reads, also when it does not exist yet (the alias editor may make it).
+    void SetAliasPath(std::string path) { aliasPath_ = std::move(path); }
     // Reads the file of the last LoadAliases again (when the alias editor says it changed it).
     bool ReloadAliases(std::string* error);
     bool LoadAliasText(std::string_view text, std::string_view source, std::string* error);

@@ -36,6 +36,10 @@ std::string_view ReleaseName(Release release); // "AC1009", ...
 std::optional<Release> ReleaseFromName(std::string_view acadver);
 // Releases from 2007 on store texts in UTF-8.
 inline bool StoresUtf8(Release release) { return release >= Release::R2007; }
+// The group that holds an object's own handle: 105 for DIMSTYLE records (5 is DIMBLK there), else
+// 5. The database keeps it as a pointer group (its handle's value); lists show it as hex text.
+inline int HandleCode(std::string_view type) { return type == "DIMSTYLE" ? 105 : 5; }
+
 // Releases from 13 on have handles, owners and subclass markers throughout.
 inline bool HasSubclasses(Release release) { return release >= Release::R13; }
 
@@ -69,6 +73,9 @@ public:
     std::string_view Text(int code) const;
     // The owner (the first 330 outside a 102 block), or 0.
     Handle owner() const;
+    // The layer (group 8) as an interned text, "0" when the object has none: equal layer names
+    // give the same pointer, so tests over many entities can compare pointers.
+    const char* layer() const { return layer_; }
 
     bool erased() const { return erased_; }
     // The main entity of a sub-entity, or 0; the sub-entities of a main entity, SEQEND last.
@@ -81,8 +88,12 @@ public:
 private:
     friend class Drawing;
 
+    // Type, layer and the start of the extended data follow the groups (Refresh).
+    void Refresh();
+
     Handle handle_ = 0;
     const char* type_ = "";
+    const char* layer_ = "";
     GroupList groups_;
     std::uint32_t xdataStart_ = 0;
     ContainerId container_ = 0;
@@ -206,6 +217,9 @@ public:
     VariableStore& mutableVariables() { return variables_; }
     // Links block definitions with their records and checks handles once everything is read.
     void FinishLoading();
+    // Room for about `objects` objects, so that reading a large file does not grow the indexes
+    // step by step.
+    void Reserve(std::size_t objects);
 
     // The next handle to give ($HANDSEED).
     Handle handleSeed() const { return handleSeed_; }
@@ -259,6 +273,7 @@ private:
     Release release_;
     std::string path_;
     Handle handleSeed_ = 1;
+    Handle highestLoaded_ = 0;
     bool writesHandles_ = true;
 
     std::vector<std::unique_ptr<DbObject>> objects_; // by slot; [0] stays empty

@@ -97,6 +97,15 @@ std::optional<Refusal> MergeXdata(const Drawing& drawing, GroupList& groups, con
 constexpr std::int32_t kXdataRoom = 16383;
 std::int32_t XdataSize(const GroupList& xdata, std::size_t from = 0);
 
+// Whether group `code` of an object of `type` is an angle the drawing format keeps in degrees
+// (ARC 50 and 51, TEXT 50, INSERT 50, ...). The database keeps the file's degrees; the host's lists
+// carry radians, so sds_entget turns these into radians and sds_entmod and sds_entmake back.
+bool IsDegreeAngle(std::string_view type, int code);
+
+// Makes one simple entity in model or paper space (by its group 67) from its data (group 0
+// first): completed, its layer made when missing, appended to the entity list.
+std::optional<Refusal> MakeEntity(Drawing& drawing, GroupList data, Slot* made);
+
 // The default number of coordinates of a point group of a new object of `type`.
 int PointDimensions(std::string_view type, int code);
 

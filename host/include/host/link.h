@@ -69,6 +69,8 @@ public:
     // (the arguments become the host's).
     void QueueRequest(int code);
     void QueueCall(std::string name, ResultBuffer* arguments);
+    // A call by function code, also one the library does not have.
+    void QueueCallCode(int code, ResultBuffer* arguments);
 
     // --- Records
     const std::vector<RequestRecord>& requests() const { return requests_; }

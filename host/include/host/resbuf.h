@@ -22,13 +22,15 @@ struct HeapStats {
 };
 
 HeapStats Heap();
-// Starts counting anew; blocks live at that moment stay valid but are no longer counted.
+// Starts counting anew: the counts start at 0, but for `live`, which keeps the blocks still handed
+// out (they stay valid and may be given back later).
 void ResetHeapCounts();
 
 // A zeroed node of `type`, and the release of a whole list with its strings, as sds_newrb and
-// sds_relrb do without being logged.
+// sds_relrb do without being logged; a block given back as sds_free does.
 ResultBuffer* NewNode(int type);
 void ReleaseList(ResultBuffer* list);
+void FreeHeapBlock(void* block);
 
 // A copy of `text` on the host's heap.
 char* HeapString(std::string_view text);
@@ -45,6 +47,24 @@ ResultBuffer* NodeFromGroup(const Drawing& drawing, const Group& group);
 // of nothing for a pointer, a type code that is no group code. Points take `dimensions`.
 bool GroupFromNode(const Drawing& drawing, const ResultBuffer& node, int dimensions, Group& group,
                    std::string* why);
+
+// A list given to sds_entmod, sds_entmake or another function that takes an entity's list, as
+// groups: its -1 name, its main part and its extended data (the groups after -3). Group 0 (given as
+// 0 or TYPE_GROUP0, anywhere) comes first; -2 is left out. Point groups take the dimensions the
+// stored object (if any) has for them, else those of a new object of `type`; angles come in
+// radians and go into the database's degrees (a value that gives the stored one exactly keeps it).
+struct ListGroups {
+    EntityName name{{0, 0}};
+    bool hasName = false;
+    GroupList main;
+    GroupList xdata;
+    bool hasXdata = false;
+};
+bool GroupsFromList(const Drawing& drawing, const ResultBuffer* list, std::string_view type,
+                    const DbObject* stored, ListGroups& groups, int& errnoValue);
+
+double DegreesToRadians(double degrees);
+double RadiansToDegrees(double radians);
 
 // A list in the notation of the host's LISP: ((0 . "LINE") (10 1.0 2.0 0.0) ...), names as
 // <Entity name: slot,drawing>. Texts are code page 936 as they stand.

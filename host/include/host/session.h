@@ -74,4 +74,9 @@ private:
     VariableStore variables_;
 };
 
+// Sets a variable as sds_setvar does, with its checks (unknown name, read-only, type, a layer,
+// linetype or text style that must exist, a colour in range; CLAYER takes the layer's own
+// spelling), without the call log. Gives 0, or the "ERRNO" value of the refusal (also set).
+int SetVariableChecked(std::string_view name, VarValue value);
+
 } // namespace host
