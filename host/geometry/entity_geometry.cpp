@@ -239,24 +239,8 @@ void BlockShape(const Drawing& drawing, std::string_view name, const Matrix4& tr
 
 void InsertShape(const Drawing& drawing, const DbObject& entity, int depth, Shape& shape) {
     const Reader insert(entity);
-    const Frame plane = insert.Extrusion();
-    const BlockDef* block = drawing.FindBlock(insert.Text(2));
-    const DbObject* begin = block ? drawing.Object(block->block) : nullptr;
-    const Vec3 base = begin ? Reader(*begin).Point(10) : Vec3{};
-    const Vec3 scale{insert.Real(41, 1.0), insert.Real(42, 1.0), insert.Real(43, 1.0)};
-    const double rotation = insert.Real(50) * kDegree;
-    const std::int64_t columns = std::max<std::int64_t>(1, insert.Integer(70, 1));
-    const std::int64_t rows = std::max<std::int64_t>(1, insert.Integer(71, 1));
-    const Matrix4 placement =
-        Matrix4::FromFrame(plane) * Matrix4::Translation(insert.Point(10)) * Matrix4::RotationZ(rotation);
-    for (std::int64_t r = 0; r < rows; ++r) {
-        for (std::int64_t c = 0; c < columns; ++c) {
-            const Vec3 offset{static_cast<double>(c) * insert.Real(44),
-                              static_cast<double>(r) * insert.Real(45), 0};
-            const Matrix4 transform = placement * Matrix4::Translation(offset) * Matrix4::Scale(scale) *
-                                      Matrix4::Translation(-base);
-            BlockShape(drawing, insert.Text(2), transform, depth + 1, shape);
-        }
+    for (const Matrix4& transform : InsertTransforms(drawing, entity)) {
+        BlockShape(drawing, insert.Text(2), transform, depth + 1, shape);
     }
     for (Slot child : entity.children()) {
         const DbObject* attribute = drawing.Object(child);
@@ -266,7 +250,7 @@ void InsertShape(const Drawing& drawing, const DbObject& entity, int depth, Shap
             shape.pieces.insert(shape.pieces.end(), part.pieces.begin(), part.pieces.end());
         }
     }
-    shape.insertion = plane.PointToWorld(insert.Point(10));
+    shape.insertion = insert.Extrusion().PointToWorld(insert.Point(10));
 }
 
 Shape ShapeAtDepth(const Drawing& drawing, const DbObject& entity, int depth);
@@ -386,6 +370,32 @@ bool IsWorldType(std::string_view type) {
 } // namespace
 
 Shape EntityShape(const Drawing& drawing, const DbObject& entity) { return ShapeAtDepth(drawing, entity, 0); }
+
+std::vector<Matrix4> InsertTransforms(const Drawing& drawing, const DbObject& entity) {
+    const Reader insert(entity);
+    const BlockDef* block = drawing.FindBlock(insert.Text(2));
+    const DbObject* begin = block ? drawing.Object(block->block) : nullptr;
+    if (!begin) {
+        return {};
+    }
+    const Vec3 base = Reader(*begin).Point(10);
+    const Vec3 scale{insert.Real(41, 1.0), insert.Real(42, 1.0), insert.Real(43, 1.0)};
+    const std::int64_t columns = std::max<std::int64_t>(1, insert.Integer(70, 1));
+    const std::int64_t rows = std::max<std::int64_t>(1, insert.Integer(71, 1));
+    const Matrix4 placement = Matrix4::FromFrame(insert.Extrusion()) *
+                              Matrix4::Translation(insert.Point(10)) *
+                              Matrix4::RotationZ(insert.Real(50) * kDegree);
+    std::vector<Matrix4> transforms;
+    for (std::int64_t r = 0; r < rows; ++r) {
+        for (std::int64_t c = 0; c < columns; ++c) {
+            const Vec3 offset{static_cast<double>(c) * insert.Real(44),
+                              static_cast<double>(r) * insert.Real(45), 0};
+            transforms.push_back(placement * Matrix4::Translation(offset) * Matrix4::Scale(scale) *
+                                 Matrix4::Translation(-base));
+        }
+    }
+    return transforms;
+}
 
 bool SelectionRegion::Selects(const Drawing& drawing, const DbObject& entity) const {
     Shape shape = EntityShape(drawing, entity);

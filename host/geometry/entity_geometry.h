@@ -48,6 +48,12 @@ struct SelectionRegion {
     bool Selects(const Drawing& drawing, const DbObject& entity) const;
 };
 
+// The placements of a block reference (INSERT): the matrices from its block's coordinates to the world,
+// one for each cell of its 70 columns and 71 rows, row by row and in each row column by column. The
+// block's base point (10 of its BLOCK entity) goes to the insertion point; empty when the block does not
+// exist.
+std::vector<Matrix4> InsertTransforms(const Drawing& drawing, const DbObject& insert);
+
 // The system an entity's points are given in: the world for LINE, POINT, RAY, XLINE, 3DFACE, ELLIPSE,
 // SPLINE, MTEXT, LEADER, MLINE, WIPEOUT, IMAGE, VIEWPORT and 3D POLYLINE and their VERTEX entities; for
 // other types the system of their extrusion 210 (a VERTEX takes its POLYLINE's). False for a zero

@@ -189,7 +189,12 @@ bool ShapeTouchesPolygon(const Shape& shape, const std::vector<Vec3>& polygon) {
 }
 
 bool ShapeCrossesFence(const Shape& shape, const std::vector<Vec3>& fence) {
-    if (fence.size() < 2) {
+    if (fence.size() == 1) {
+        const Piece point = Piece::MakePoint(fence.front());
+        return std::any_of(shape.pieces.begin(), shape.pieces.end(),
+                           [&](const Piece& piece) { return !IntersectPiecesXY(point, piece).empty(); });
+    }
+    if (fence.empty()) {
         return false;
     }
     const std::vector<Piece> edges = PolygonEdges(fence, false);

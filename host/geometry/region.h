@@ -27,7 +27,8 @@ bool ShapeTouchesRect(const Shape& shape, const Rect& window);
 // The same for a closed polygon given by its corners (the closing edge is implied).
 bool ShapeInsidePolygon(const Shape& shape, const std::vector<Vec3>& polygon);
 bool ShapeTouchesPolygon(const Shape& shape, const std::vector<Vec3>& polygon);
-// Some piece of the shape meets the open chain of fence points.
+// Some piece of the shape meets the open chain of fence points; a fence of one point meets what passes
+// through that point.
 bool ShapeCrossesFence(const Shape& shape, const std::vector<Vec3>& fence);
 
 // Whether a point lies within the area that a filled shape's outline (its pieces in order) encloses.

@@ -269,6 +269,19 @@ TEST_F(EntityGeometryTest, InsertsPlaceTheirBlocks) {
         ExpectBounds(EntityShape(*drawing_, Add(c.groups)), c.min, c.max, c.name);
     }
     EXPECT_TRUE(EntityShape(*drawing_, Add({Group::Text(0, "INSERT"), Group::Text(2, "NONE")})).IsEmpty());
+
+    // The placements of a multiple insert, row by row: the base point (1, 0, 0) goes to each cell's corner.
+    const std::vector<Matrix4> cells = InsertTransforms(
+        *drawing_, Add({Group::Text(0, "INSERT"), Group::Text(2, "BAR"), Group::Point(10, 5, 5, 0),
+                        Group::Integer(70, 2), Group::Integer(71, 2), Group::Real(44, 10), Group::Real(45, 4),
+                        Group::Real(50, 90)}));
+    ASSERT_EQ(cells.size(), 4u);
+    const Vec3 corners[] = {{5, 5, 0}, {5, 15, 0}, {1, 5, 0}, {1, 15, 0}};
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const Vec3 placed = cells[i].ApplyToPoint({1, 0, 0});
+        EXPECT_NEAR(Distance(placed, corners[i]), 0.0, 1e-12) << i;
+    }
+    EXPECT_TRUE(InsertTransforms(*drawing_, Add({Group::Text(0, "INSERT"), Group::Text(2, "NONE")})).empty());
     EXPECT_TRUE(EntityShape(*drawing_, Add({Group::Text(0, "HATCH")})).IsEmpty());
 }
 

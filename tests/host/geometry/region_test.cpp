@@ -128,6 +128,10 @@ TEST_F(RegionTest, Fences) {
         {{{0, 0, 0}, {0, 30, 0}, {30, 30, 0}, {30, 0, 0}}, "ray"},
         {{{12, 11, 0}, {13, 11, 0}}, ""},
         {{{12, 0, 0}}, ""},
+        {{{2, 1, 0}}, "segment"},
+        {{{5, 6, 0}}, "circle"},
+        {{{5, 5, 0}}, ""},
+        {{}, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Names([&](const Shape& s) { return ShapeCrossesFence(s, c.fence); }), c.crossed);
