@@ -2,6 +2,7 @@
 // g_commandTable on a load request, dispatch of a call request to the handler of its entry.
 #include <toolbelt/command_table.h>
 #include <toolbelt/module_handle.h>
+#include <toolbelt/request_loop.h>
 
 #include <afxwin.h>
 
@@ -45,14 +46,14 @@ int DispatchFunction() {
         status = LINK_OK;
         switch (request) {
         case REQUEST_LOAD:
-            status = LoadFunctions() == STATUS_OK ? LINK_OK : LINK_ERROR;
+            status = LinkStatusOf(LoadFunctions());
             sds_printf("\nProject loaded.\n");
             break;
         case REQUEST_UNLOAD:
             OnUnload();
             break;
         case REQUEST_CALL:
-            status = DispatchFunction() == STATUS_OK ? LINK_OK : LINK_ERROR;
+            status = LinkStatusOf(DispatchFunction());
             break;
         default:
             break;
