@@ -1,0 +1,83 @@
+#include "input/regions.h"
+
+#include "input/picking.h"
+
+#include "geometry/entity_geometry.h"
+#include "geometry/view_frames.h"
+
+namespace host {
+
+namespace {
+
+SelectionRegion::Kind KindOf(Region region) {
+    switch (region) {
+    case Region::Window:
+        return SelectionRegion::Kind::Window;
+    case Region::Crossing:
+        return SelectionRegion::Kind::Crossing;
+    case Region::WindowPolygon:
+        return SelectionRegion::Kind::WindowPolygon;
+    case Region::CrossingPolygon:
+        return SelectionRegion::Kind::CrossingPolygon;
+    case Region::Fence:
+        return SelectionRegion::Kind::Fence;
+    }
+    return SelectionRegion::Kind::Window;
+}
+
+} // namespace
+
+std::vector<Slot> SelectRegion(const Drawing& drawing, Region region, const std::vector<Vec3>& ucsPoints) {
+    std::vector<Slot> selected;
+    const SelectionRegion test{KindOf(region), ucsPoints, CurrentUcs()};
+    for (Slot slot : drawing.container(Drawing::kEntities).slots) {
+        if (IsSelectable(drawing, slot) && test.Selects(drawing, *drawing.Object(slot)))
+            selected.push_back(slot);
+    }
+    return selected;
+}
+
+Region BoxRegion(const Vec3& first, const Vec3& second) {
+    return second.x > first.x ? Region::Window : Region::Crossing;
+}
+
+std::vector<Slot> SelectAll(const Drawing& drawing) {
+    std::vector<Slot> all;
+    for (Slot slot : drawing.container(Drawing::kEntities).slots) {
+        const DbObject* entity = drawing.Object(slot);
+        if (entity && !entity->erased())
+            all.push_back(slot);
+    }
+    return all;
+}
+
+std::vector<Slot> EntitiesOfSelection(const Drawing& drawing, const standin::Action& action, bool& unknown) {
+    unknown = false;
+    std::vector<Slot> slots;
+    switch (action.kind) {
+    case standin::ActionKind::Select:
+        for (std::uint64_t handle : action.handles) {
+            const Slot slot = drawing.FindHandle(handle);
+            const DbObject* entity = drawing.Object(slot);
+            if (!entity || entity->parent() || entity->container() != Drawing::kEntities) {
+                unknown = true;
+                return {};
+            }
+            if (IsSelectable(drawing, slot))
+                slots.push_back(slot);
+        }
+        return slots;
+    case standin::ActionKind::Window:
+    case standin::ActionKind::Crossing: {
+        std::vector<Vec3> corners;
+        for (const standin::UserPoint& corner : action.corners)
+            corners.push_back({corner.x, corner.y, corner.z});
+        return SelectRegion(
+            drawing, action.kind == standin::ActionKind::Window ? Region::Window : Region::Crossing, corners);
+    }
+    default:
+        return slots;
+    }
+}
+
+} // namespace host

@@ -1,0 +1,67 @@
+// The host's selection sets: named lists of entity names without repeats, in the order they were
+// added. A set lives from the call that makes it until sds_ssfree; a name of a freed set, or one
+// the host never gave, names no live set and is answered with an error. Names are never given twice
+// in a process. Beside the named sets the host keeps the pick-first set (what the user selected at
+// the command prompt before the command) and the previous selection (the last one sds_ssget made).
+#pragma once
+
+#include <sds.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace host {
+
+// An entity name as one number, for sets of names.
+inline std::uint64_t EntityKey(const EntityName& entity) {
+    return static_cast<std::uint32_t>(entity.word[0]) |
+           (std::uint64_t{static_cast<std::uint32_t>(entity.word[1])} << 32);
+}
+
+class SelectionSet {
+public:
+    const std::vector<EntityName>& members() const { return members_; }
+    bool Contains(const EntityName& entity) const;
+    // False when the entity was a member already (the set is unchanged).
+    bool Add(const EntityName& entity);
+    // False when the entity was no member.
+    bool Remove(const EntityName& entity);
+
+private:
+    std::vector<EntityName> members_;
+    std::unordered_set<std::uint64_t> keys_;
+};
+
+class SelectionSets {
+public:
+    static SelectionSets& Get();
+
+    // Frees every set (names keep counting) and forgets the pick-first and previous selections.
+    void Reset();
+
+    SelectionSetName Create(const std::vector<EntityName>& members = {});
+    // The live set of a name, or null.
+    SelectionSet* Find(const SelectionSetName& name);
+    SelectionSet* Find(const SelectionSetName* name) { return name ? Find(*name) : nullptr; }
+    bool Free(const SelectionSetName& name);
+    std::size_t liveCount() const { return sets_.size(); }
+
+    // The pick-first set: entities the user selected at the command prompt.
+    SelectionSet& pickFirst() { return pickFirst_; }
+    void ClearPickFirst() { pickFirst_ = {}; }
+    // What sds_ssget selected last.
+    const std::vector<EntityName>& previous() const { return previous_; }
+    void SetPrevious(std::vector<EntityName> members) { previous_ = std::move(members); }
+
+private:
+    SelectionSets() = default;
+
+    std::unordered_map<std::int32_t, SelectionSet> sets_;
+    std::int32_t nextId_ = 1;
+    SelectionSet pickFirst_;
+    std::vector<EntityName> previous_;
+};
+
+} // namespace host
