@@ -776,6 +776,73 @@ std::optional<Refusal> MakeEntity(Drawing& drawing, GroupList data, Slot* made) 
     return std::nullopt;
 }
 
+void RenameReferences(Drawing& drawing, Table table, std::string_view oldName, std::string_view newName) {
+    // Which group of which objects names a record of this table (the block table: BLOCK_RECORD).
+    auto refers = [&](const DbObject& object) -> int {
+        std::string_view type = object.type();
+        bool entity = RoleOfType(type, nullptr) == ObjectRole::Entity;
+        switch (table) {
+        case Table::Layer:
+            return entity && type != "BLOCK" && type != "ENDBLK" ? 8 : 0;
+        case Table::Ltype:
+            return entity || type == "LAYER" ? 6 : 0;
+        case Table::Style:
+            return IsTextType(type) ? 7 : 0;
+        case Table::BlockRecord:
+            return type == "INSERT" || type == "DIMENSION" ? 2 : 0;
+        default:
+            return 0;
+        }
+    };
+    const std::string old = FoldCase(oldName);
+    std::vector<Slot> changing;
+    for (Slot slot = 1; slot < drawing.slotLimit(); ++slot) {
+        const DbObject* object = drawing.Object(slot);
+        if (!object)
+            continue;
+        int code = refers(*object);
+        const Group* group = code ? object->Find(code) : nullptr;
+        if (group && group->kind() == ValueKind::Text && FoldCase(group->text()) == old)
+            changing.push_back(slot);
+    }
+    if (table == Table::BlockRecord)
+        if (Slot record = drawing.FindRecord(Table::BlockRecord, oldName))
+            changing.push_back(record);
+    for (Slot slot : changing) {
+        const DbObject& object = *drawing.Object(slot);
+        int code = object.type() == "BLOCK_RECORD" ? 2 : refers(object);
+        GroupList groups = object.groups();
+        for (std::size_t i = 0; i < object.xdataStart(); ++i)
+            if (groups[i].code() == code) {
+                groups[i] = Group::Text(code, newName);
+                break;
+            }
+        drawing.SetGroups(slot, std::move(groups));
+    }
+    // A block's BLOCK entity repeats its name in group 3.
+    if (table == Table::BlockRecord)
+        if (const BlockDef* block = drawing.FindBlock(newName))
+            if (const Group* repeated = drawing.Object(block->block)->Find(3);
+                repeated && FoldCase(repeated->text()) == old) {
+                GroupList groups = drawing.Object(block->block)->groups();
+                for (Group& group : groups)
+                    if (group.code() == 3) {
+                        group = Group::Text(3, newName);
+                        break;
+                    }
+                drawing.SetGroups(block->block, std::move(groups));
+            }
+    const char* variable = table == Table::Layer   ? "CLAYER"
+                           : table == Table::Ltype ? "CELTYPE"
+                           : table == Table::Style ? "TEXTSTYLE"
+                                                   : nullptr;
+    if (variable) {
+        const VarDef& def = *FindVarDef(variable);
+        if (FoldCase(drawing.variables().Get(def).text) == old)
+            drawing.SetVariable(def, VarValue::Text(newName));
+    }
+}
+
 int PointDimensions(std::string_view type, int code) {
     if (type == "LWPOLYLINE" && code == 10)
         return 2;

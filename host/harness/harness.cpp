@@ -5,6 +5,7 @@
 #include "host/session.h"
 
 #include "geometry/text_box.h"
+#include "input/input_state.h"
 
 #include "standin/codepage.h"
 #include "standin/modules.h"
@@ -64,6 +65,7 @@ void TestSession::ResetHost() {
     CallLog::Get().Clear();
     ClearAlerts();
     ClearTextBoxOverrides();
+    ResetInput();
     ResetHeapCounts();
     standin::UserStream::Get().Reset();
     standin::Transcript::Get().Clear();

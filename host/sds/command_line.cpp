@@ -3,6 +3,8 @@
 #include "host/database.h"
 #include "host/session.h"
 
+#include "input/input_state.h"
+
 #include "standin/paths.h"
 #include "standin/replacefile.h"
 #include "standin/transcript.h"
@@ -72,14 +74,18 @@ void CommandLine::Reset() {
 
 std::optional<Call> CommandLine::NextCall() {
     standin::UserStream& user = standin::UserStream::Get();
+    // The library is back in sds_link: the command it ran has finished.
+    EndOfCommand();
     for (;;) {
         // Messages of other programs (the alias editor's) are handled between commands.
         standin::PumpWindowMessages();
         if (user.Failed() || user.AtEnd())
             return std::nullopt;
         Show("\nCommand: ");
-        standin::Asking asking("a command", {ActionKind::Text, ActionKind::Enter, ActionKind::Escape,
-                                             ActionKind::OpenDrawing, ActionKind::SwitchDrawing});
+        standin::Asking asking("a command",
+                               {ActionKind::Text, ActionKind::Enter, ActionKind::Escape,
+                                ActionKind::OpenDrawing, ActionKind::SwitchDrawing, ActionKind::Pick,
+                                ActionKind::Select, ActionKind::Window, ActionKind::Crossing});
         asking.prompt = "Command: ";
         standin::Action action = user.Take(asking);
         if (user.Failed())
@@ -103,6 +109,14 @@ std::optional<Call> CommandLine::NextCall() {
             else
                 user.Reject(action, asking, "no open drawing has that name");
             continue;
+        case ActionKind::Pick:
+        case ActionKind::Select:
+        case ActionKind::Window:
+        case ActionKind::Crossing:
+            // Objects chosen before a command make the pick-first set.
+            if (!AddToPickFirst(action))
+                user.Reject(action, asking, "it names no entity of the drawing");
+            continue;
         case ActionKind::Text:
             break;
         default:
@@ -120,8 +134,10 @@ std::optional<Call> CommandLine::NextCall() {
         }
         if (auto registered = Link::Get().CommandFor(word))
             return Call{registered->second, registered->first, nullptr};
-        if (RunWord(line))
+        if (RunWord(line)) {
+            EndOfCommand();
             continue;
+        }
         Show("Unknown command \"" + FoldCase(word) + "\".  Press F1 for help.\n");
         // In a script an unknown command is a script gone astray; at the terminal the user may
         // simply type again.

@@ -51,8 +51,15 @@ ResultBuffer* ListOf(const Drawing& drawing, Slot slot, ResultBuffer**& tail) {
     ResultBuffer* head = NewNode(-1);
     head->value.name = Session::NameOf(drawing, slot);
     tail = &head->next;
+    const bool isGroup = object.type() == "GROUP";
     for (std::size_t i = 0; i < object.xdataStart(); ++i) {
         const Group& group = object.groups()[i];
+        // A group lists its members that are still there.
+        if (isGroup && group.code() == 340) {
+            const DbObject* member = drawing.Object(drawing.FindHandle(group.pointer()));
+            if (!member || member->erased())
+                continue;
+        }
         *tail = NodeFromGroup(drawing, group);
         if (group.kind() == ValueKind::Real && IsDegreeAngle(object.type(), group.code()))
             (*tail)->value.real = DegreesToRadians(group.real());
@@ -506,8 +513,21 @@ int sds_entmod(const ResultBuffer* list) {
             return Fail(refusal->errnoValue);
     if (role == ObjectRole::Entity && IsEntity(drawing, object))
         MakeMissingLayer(drawing, edited);
-    if (edited != object.groups())
-        drawing.SetGroups(ref.slot, std::move(edited));
+    if (edited == object.groups())
+        return STATUS_OK;
+    // A record or block that takes a new name takes its references along.
+    std::string oldName(object.Text(2));
+    std::optional<Table> renamed;
+    if (const Group* name = FirstGroup(edited, 2); name && name->text() != oldName) {
+        if (role == ObjectRole::Record && table != Table::Appid && table != Table::Dimstyle)
+            renamed = table;
+        else if (IsBlockBegin(drawing, object))
+            renamed = Table::BlockRecord;
+    }
+    std::string newName = renamed ? std::string(FirstGroup(edited, 2)->text()) : std::string();
+    drawing.SetGroups(ref.slot, std::move(edited));
+    if (renamed)
+        RenameReferences(drawing, *renamed, oldName, newName);
     return STATUS_OK;
 }
 

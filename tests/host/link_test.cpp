@@ -227,6 +227,23 @@ TEST(Link, WithoutALibraryTheCommandLineRunsAlone) {
     EXPECT_TRUE(run.userFailed);
 }
 
+TEST(Link, ObjectsChosenAtTheCommandPromptMustExist) {
+    struct Case {
+        const char* line;
+        bool fails;
+    };
+    const Case cases[] = {{"::select 30", false}, {"::select 30 FFFF", true}, {"::window 0,0 5,5", false}};
+    for (const Case& c : cases) {
+        TestSession session;
+        Point3 from = {0, 0, 0};
+        Point3 to = {1, 1, 0};
+        testing::HostList line(sds_buildlist(TYPE_GROUP0, "LINE", 10, from, 11, to, 0));
+        ASSERT_EQ(sds_entmake(line.get()), STATUS_OK);
+        session.Type({c.line});
+        EXPECT_EQ(session.RunCommandLine().userFailed, c.fails) << c.line << ": " << session.UserFailure();
+    }
+}
+
 TEST(Link, ALibraryThatCannotBeLoadedIsReported) {
     TestSession session;
     RunOutcome run = session.RunLibrary(session.WorkPath("missing.dll"));

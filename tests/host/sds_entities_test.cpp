@@ -397,6 +397,41 @@ TEST(Entmod, TableRecordsChangeAndKeepTheirNamesUnique) {
     EXPECT_TRUE(HostList(sds_tblsearch("LAYER", "partitions", 0)));
 }
 
+TEST(Entmod, ARenamedLayerOrBlockTakesItsReferencesAlong) {
+    TestSession session;
+    HostList layer(sds_buildlist(TYPE_GROUP0, "LAYER", 2, "Old", 70, 0, 0));
+    ASSERT_EQ(sds_entmake(layer.get()), STATUS_OK);
+    EntityName line = MakeLine("old");
+    HostList current(sds_buildlist(TYPE_STRING, "Old", 0));
+    ASSERT_EQ(sds_setvar("CLAYER", current.get()), STATUS_OK);
+    EntityName record;
+    ASSERT_EQ(sds_tblobjname("LAYER", "Old", &record), STATUS_OK);
+    HostList rename(sds_buildlist(-1, &record, 2, "New", 0));
+    ASSERT_EQ(sds_entmod(rename.get()), STATUS_OK);
+    EXPECT_EQ(HostList(sds_entget(&line)).Text(8), "New");
+    ResultBuffer value{};
+    ASSERT_EQ(sds_getvar("CLAYER", &value), STATUS_OK);
+    EXPECT_STREQ(value.value.string, "New");
+    sds_free(value.value.string);
+
+    HostList begin(sds_buildlist(TYPE_GROUP0, "BLOCK", 2, "Chair", 10, origin, 70, 0, 0));
+    ASSERT_EQ(sds_entmake(begin.get()), STATUS_OK);
+    HostList end(sds_buildlist(TYPE_GROUP0, "ENDBLK", 0));
+    ASSERT_EQ(sds_entmake(end.get()), STATUS_OK);
+    EntityName insert = Make(sds_buildlist(TYPE_GROUP0, "INSERT", 2, "Chair", 10, origin, 0));
+    EntityName block;
+    ASSERT_EQ(sds_tblobjname("BLOCK", "Chair", &block), STATUS_OK);
+    HostList renameBlock(sds_buildlist(-1, &block, 2, "Seat", 0));
+    ASSERT_EQ(sds_entmod(renameBlock.get()), STATUS_OK);
+    EXPECT_EQ(HostList(sds_entget(&insert)).Text(2), "Seat");
+    HostList renamed(sds_tblsearch("BLOCK", "seat", 0));
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(renamed.Text(3), "Seat");
+    EXPECT_FALSE(HostList(sds_tblsearch("BLOCK", "Chair", 0)));
+    HostList blockRecord(sds_entget(&renamed.Find(330)->value.name));
+    EXPECT_EQ(blockRecord.Text(2), "Seat");
+}
+
 TEST(Entdel, DeletesAndRestores) {
     TestSession session;
     EntityName a = MakeLine();

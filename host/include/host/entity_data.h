@@ -106,6 +106,12 @@ bool IsDegreeAngle(std::string_view type, int code);
 // first): completed, its layer made when missing, appended to the entity list.
 std::optional<Refusal> MakeEntity(Drawing& drawing, GroupList data, Slot* made);
 
+// After a layer, linetype, text style or block got a new name: the objects that name it by its
+// old name (entities' layer 8, linetype 6, text style 7, block references' 2; layers' linetype 6; a
+// block's record) take the new one, and so do the variables that name it (CLAYER, CELTYPE,
+// TEXTSTYLE). Each change is a change of the database, journaled as any other.
+void RenameReferences(Drawing& drawing, Table table, std::string_view oldName, std::string_view newName);
+
 // The default number of coordinates of a point group of a new object of `type`.
 int PointDimensions(std::string_view type, int code);
 
