@@ -2,6 +2,8 @@
 
 #include "geometry/region.h"
 #include "geometry/spline.h"
+#include "host/entity_data.h"
+#include "host/resbuf.h"
 #include "host/session.h"
 
 #include <algorithm>
@@ -12,7 +14,6 @@ namespace host {
 
 namespace {
 
-constexpr double kDegree = kPi / 180.0;
 constexpr int kMaxBlockDepth = 16;
 constexpr double kSplineSagitta = 1e-4;
 
@@ -41,6 +42,11 @@ public:
         return group ? PointOf(*group) : fallback;
     }
     std::string_view Text(int code) const { return entity_.Text(code); }
+    // An angle in radians; the database keeps some in degrees, as the drawing file does.
+    double Angle(int code) const {
+        const double value = Real(code);
+        return IsDegreeAngle(type(), code) ? DegreesToRadians(value) : value;
+    }
     const GroupList& groups() const { return entity_.groups(); }
     std::size_t end() const { return entity_.xdataStart(); }
 
@@ -185,7 +191,7 @@ void TextShape(const Drawing& drawing, const DbObject& entity, Shape& shape) {
     const Frame plane = text.Extrusion();
     const std::int64_t horizontal = text.Integer(72);
     const std::int64_t vertical = text.Integer(entity.type() == "TEXT" ? 73 : 74);
-    double angle = text.Real(50) * kDegree;
+    double angle = text.Angle(50);
     Vec3 lowerLeft = text.Point(10);
     if ((horizontal != 0 || vertical != 0) && text.Has(11)) {
         const Vec3 alignment = text.Point(11);
@@ -255,6 +261,14 @@ void InsertShape(const Drawing& drawing, const DbObject& entity, int depth, Shap
 
 Shape ShapeAtDepth(const Drawing& drawing, const DbObject& entity, int depth);
 
+// A block member on layer "0" takes the state of the reference's layer; others need their own shown.
+bool IsMemberShown(const Drawing& drawing, const DbObject& member) {
+    if (EqualNoCase(member.layer(), "0")) {
+        return !member.erased() && Reader(member).Integer(60) == 0;
+    }
+    return IsEntityShown(drawing, member);
+}
+
 void BlockShape(const Drawing& drawing, std::string_view name, const Matrix4& transform, int depth,
                 Shape& shape) {
     const BlockDef* block = drawing.FindBlock(name);
@@ -263,8 +277,8 @@ void BlockShape(const Drawing& drawing, std::string_view name, const Matrix4& tr
     }
     for (Slot slot : drawing.container(block->container).slots) {
         const DbObject* member = drawing.Object(slot);
-        if (!member || member->erased() || member->type() == "BLOCK" || member->type() == "ENDBLK" ||
-            member->type() == "ATTDEF") {
+        if (!member || member->type() == "BLOCK" || member->type() == "ENDBLK" ||
+            member->type() == "ATTDEF" || !IsMemberShown(drawing, *member)) {
             continue;
         }
         Shape part = ShapeAtDepth(drawing, *member, depth);
@@ -291,8 +305,8 @@ Shape ShapeAtDepth(const Drawing& drawing, const DbObject& entity, int depth) {
         double start = 0.0;
         double sweep = kTwoPi;
         if (type == "ARC") {
-            start = e.Real(50) * kDegree;
-            sweep = NormalizeAngle(e.Real(51) * kDegree - start);
+            start = e.Angle(50);
+            sweep = NormalizeAngle(e.Angle(51) - start);
             if (sweep == 0.0) {
                 sweep = kTwoPi;
             }
@@ -383,8 +397,7 @@ std::vector<Matrix4> InsertTransforms(const Drawing& drawing, const DbObject& en
     const std::int64_t columns = std::max<std::int64_t>(1, insert.Integer(70, 1));
     const std::int64_t rows = std::max<std::int64_t>(1, insert.Integer(71, 1));
     const Matrix4 placement = Matrix4::FromFrame(insert.Extrusion()) *
-                              Matrix4::Translation(insert.Point(10)) *
-                              Matrix4::RotationZ(insert.Real(50) * kDegree);
+                              Matrix4::Translation(insert.Point(10)) * Matrix4::RotationZ(insert.Angle(50));
     std::vector<Matrix4> transforms;
     for (std::int64_t r = 0; r < rows; ++r) {
         for (std::int64_t c = 0; c < columns; ++c) {

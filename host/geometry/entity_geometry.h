@@ -1,9 +1,8 @@
 // The geometry of the drawing's entities: an entity's shape in world coordinates (for selection,
 // picking, snapping, lengths and extents), its own coordinate system, and the text box of a text.
 //
-// Entities are read from their group lists as the database keeps them: angles of ARC (50, 51), TEXT,
-// ATTDEF, ATTRIB, INSERT and SHAPE (50) in degrees as the drawing file writes them, those of MTEXT (50)
-// and ELLIPSE (41, 42) in radians.
+// Entities are read from their group lists as the database keeps them, angles in degrees where the
+// drawing file has degrees (IsDegreeAngle: ARC 50 and 51, TEXT 50, INSERT 50, ...).
 //
 // Shapes by type:
 // - POINT, SHAPE, TOLERANCE: the point 10. LINE: 10 to 11. RAY, XLINE: from 10 along 11.
@@ -24,6 +23,8 @@
 // - INSERT: the entities of its block (base point 10 of BLOCK) scaled by 41, 42, 43, turned by 50 and
 //   moved to 10 in the system of 210, once for each of 70 columns and 71 rows 44 and 45 apart; its
 //   ATTRIB entities as they stand. DIMENSION: the entities of its block 2. Blocks nest 16 deep at most.
+//   Block members that are not drawn are left out: erased or invisible ones, and those on a frozen or
+//   off layer other than "0" (a member on "0" follows the reference's layer).
 // - Any other type (HATCH, REGION, 3DSOLID, ...) has no shape.
 #pragma once
 

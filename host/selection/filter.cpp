@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace host {
 
@@ -361,8 +362,12 @@ bool SelectionFilter::Evaluate(std::size_t index, const DbObject& entity) const 
 }
 
 bool SelectionFilter::TestGroups(const Node& node, const DbObject& entity) const {
+    // The type and the layer are kept with the object, so their tests do not read its groups.
     if (node.code == 0) {
-        return TestString(node, entity.typeText(), entity.type().size());
+        return TestString(node, entity.typeText());
+    }
+    if (node.code == 8) {
+        return TestString(node, entity.layer());
     }
     const GroupList& groups = entity.groups();
     const std::size_t end = entity.xdataStart();
@@ -381,10 +386,8 @@ bool SelectionFilter::TestGroups(const Node& node, const DbObject& entity) const
 
 bool SelectionFilter::TestDefault(const Node& node) const {
     switch (node.code) {
-    case 8:
-        return TestString(node, "0", 1);
     case 6:
-        return TestString(node, "BYLAYER", 7);
+        return TestString(node, "BYLAYER");
     case 39:
         return TestValue(node, Group::Real(39, 0.0));
     case 62:
@@ -425,7 +428,13 @@ bool SelectionFilter::TestValue(const Node& node, const Group& group) const {
     const auto op = [&](std::size_t i) { return static_cast<int>(node.compare[i]); };
     switch (node.valueKind) {
     case ValueKind::Text:
-        return TestString(node, group.c_str(), group.text().size());
+        if (group.kind() == ValueKind::Pointer) {
+            // An object's own handle is kept as its value and tested as the hexadecimal text lists show.
+            char handle[24];
+            std::snprintf(handle, sizeof handle, "%llX", static_cast<unsigned long long>(group.pointer()));
+            return TestString(node, handle, false);
+        }
+        return TestString(node, group.c_str());
     case ValueKind::Real:
         return CompareNumbers(group.real(), node.real, op(0), Tolerance(group.real(), node.real));
     case ValueKind::Point: {
@@ -452,17 +461,17 @@ bool SelectionFilter::TestValue(const Node& node, const Group& group) const {
     }
 }
 
-bool SelectionFilter::TestString(const Node& node, const char* text, std::size_t length) const {
+bool SelectionFilter::TestString(const Node& node, const char* text, bool stable) const {
     if (node.compare[0] == Compare::Any) {
         return true;
     }
     bool matches = false;
-    StringCache::Entry* entry = node.cache ? node.cache->Find(text) : nullptr;
+    StringCache::Entry* entry = node.cache && stable ? node.cache->Find(text) : nullptr;
     if (entry && entry->text == text) {
         matches = entry->result;
     } else {
-        matches = node.patterns[0].Matches(std::string_view(text, length));
-        if (entry && text == InternText(std::string_view(text, length))) {
+        matches = node.patterns[0].Matches(text);
+        if (entry) {
             *entry = {text, matches};
         }
     }

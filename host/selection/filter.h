@@ -100,7 +100,9 @@ private:
     bool TestGroups(const Node& node, const DbObject& entity) const;
     bool TestValue(const Node& node, const Group& group) const;
     bool TestDefault(const Node& node) const;
-    bool TestString(const Node& node, const char* text, std::size_t length) const;
+    // A zero-terminated text. A stable one (the database's interned texts, literals) is cached by its
+    // pointer; a text in a buffer that will hold other texts is not.
+    bool TestString(const Node& node, const char* text, bool stable = true) const;
     bool TestXdata(const Node& node, const DbObject& entity) const;
 
     std::vector<Node> nodes_; // nodes_[0] is the implied AND of the whole chain

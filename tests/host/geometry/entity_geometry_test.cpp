@@ -379,6 +379,21 @@ TEST_F(EntityGeometryTest, SelectionRegionsInTheUsersSystem) {
     }
 }
 
+TEST_F(EntityGeometryTest, BlockMembersThatAreNotDrawnAreLeftOut) {
+    const ContainerId layers = drawing_->Object(drawing_->FindRecord(Table::Layer, "0"))->container();
+    drawing_->Append(layers, {Group::Text(0, "LAYER"), Group::Text(2, "ICE"), Group::Integer(70, 1),
+                              Group::Integer(62, 7)});
+    DefineBlock(
+        "MIXED", {0, 0, 0},
+        {{Group::Text(0, "LINE"), Group::Text(8, "0"), Group::Point(10, 0, 0, 0), Group::Point(11, 1, 0, 0)},
+         {Group::Text(0, "LINE"), Group::Text(8, "ICE"), Group::Point(10, 0, 5, 0),
+          Group::Point(11, 1, 5, 0)},
+         {Group::Text(0, "LINE"), Group::Text(8, "0"), Group::Integer(60, 1), Group::Point(10, 0, 9, 0),
+          Group::Point(11, 1, 9, 0)}});
+    const Shape shape = EntityShape(*drawing_, Add({Group::Text(0, "INSERT"), Group::Text(2, "MIXED")}));
+    ExpectBounds(shape, {0, 0, 0}, {1, 0, 0}, "only the member on layer 0");
+}
+
 TEST_F(EntityGeometryTest, EntitySystems) {
     const DbObject& line = Add({Group::Text(0, "LINE"), Group::Point(210, 0, 0, -1)});
     const DbObject& circle = Add({Group::Text(0, "CIRCLE"), Group::Point(210, 0, 0, -1)});

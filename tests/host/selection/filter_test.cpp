@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace host {
@@ -250,6 +251,16 @@ TEST_F(FilterTest, NestingHasALimit) {
             EXPECT_EQ(error, 62);
         }
     }
+}
+
+TEST_F(FilterTest, HandlesAsTheirHexadecimalText) {
+    const DbObject& arc = *drawing_.Object(labels_[2].first);
+    char handle[24];
+    std::snprintf(handle, sizeof handle, "%llX", static_cast<unsigned long long>(arc.handle()));
+    EXPECT_EQ(Select({{5, handle}}), "arc");
+    EXPECT_EQ(Select({{-4, "!="}, {5, handle}}), "line circle text lwpoly mtext insert polyline");
+    const std::string prefix = std::string(handle) + "*";
+    EXPECT_NE(Select({{5, prefix.c_str()}}).find("arc"), std::string::npos);
 }
 
 TEST_F(FilterTest, CachedStringTestsFollowTheText) {
