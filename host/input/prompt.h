@@ -54,6 +54,8 @@ public:
     standin::Action Next();
     // The answer does not do: the host's message is shown and the next Next shows the prompt again.
     void Retry(std::string_view message);
+    // The next Next shows the prompt again (a prompt that goes on after an answer).
+    void ShowAgain() { show_ = true; }
     // The action does not fit after all (a handle of no entity): the session fails, as for an
     // action of a kind the prompt does not take; the caller then acts as for Escape.
     void Reject(const standin::Action& action, std::string_view reason);

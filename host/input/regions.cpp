@@ -57,9 +57,13 @@ std::vector<Slot> EntitiesOfSelection(const Drawing& drawing, const standin::Act
     switch (action.kind) {
     case standin::ActionKind::Select:
         for (std::uint64_t handle : action.handles) {
-            const Slot slot = drawing.FindHandle(handle);
+            Slot slot = drawing.FindHandle(handle);
             const DbObject* entity = drawing.Object(slot);
-            if (!entity || entity->parent() || entity->container() != Drawing::kEntities) {
+            if (entity && entity->parent()) {
+                slot = entity->parent();
+                entity = drawing.Object(slot);
+            }
+            if (!entity || entity->container() != Drawing::kEntities) {
                 unknown = true;
                 return {};
             }
@@ -78,6 +82,18 @@ std::vector<Slot> EntitiesOfSelection(const Drawing& drawing, const standin::Act
     default:
         return slots;
     }
+}
+
+std::vector<Slot> LiveMembers(const Drawing& drawing, const std::vector<EntityName>& members,
+                              bool selectable) {
+    std::vector<Slot> slots;
+    for (const EntityName& name : members) {
+        const ObjectRef object = Session::Get().Resolve(name);
+        if (object.drawing == &drawing && !object.object->erased() &&
+            (!selectable || IsSelectable(drawing, object.slot)))
+            slots.push_back(object.slot);
+    }
+    return slots;
 }
 
 } // namespace host

@@ -4,6 +4,7 @@
 
 #include "geometry/vector.h"
 #include "host/database.h"
+#include "host/session.h"
 #include "standin/user_action.h"
 
 #include <vector>
@@ -29,8 +30,14 @@ Region BoxRegion(const Vec3& first, const Vec3& second);
 std::vector<Slot> SelectAll(const Drawing& drawing);
 
 // The entities a selection action of the user takes: the selectable ones among the handles of a
-// "::select", those of a window's or a crossing's region. `unknown` tells that a handle names no
+// "::select" (a sub-entity's handle stands for its main entity), those of a window's or a crossing's
+// region. `unknown` tells that a handle names no
 // entity of the drawing's entity list (a fault of the script). Picks are the caller's: they may miss.
 std::vector<Slot> EntitiesOfSelection(const Drawing& drawing, const standin::Action& action, bool& unknown);
+
+// The entities of a list of names that are still there in the drawing (not erased); with
+// `selectable`, only those the user can select now.
+std::vector<Slot> LiveMembers(const Drawing& drawing, const std::vector<EntityName>& members,
+                              bool selectable);
 
 } // namespace host

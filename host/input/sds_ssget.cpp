@@ -1,15 +1,14 @@
-// sds_ssget: selections by mode, and the host's own "Select objects:" prompt.
+// sds_ssget: selections by mode (without one, the host's "Select objects:" prompt).
 #include "input/picking.h"
 #include "input/prompt.h"
 #include "input/regions.h"
+#include "input/select_objects.h"
 #include "input/selection_sets.h"
 
 #include "host/calllog.h"
 #include "host/resbuf.h"
 #include "host/session.h"
 #include "selection/filter.h"
-
-#include "standin/transcript.h"
 
 #include <sds.h>
 
@@ -18,8 +17,6 @@
 namespace host {
 
 namespace {
-
-using standin::ActionKind;
 
 enum class Mode {
     Interactive,
@@ -76,187 +73,6 @@ std::optional<std::vector<Vec3>> ChainPoints(const void* first) {
     return points;
 }
 
-std::vector<Slot> LiveMembers(const Drawing& drawing, const std::vector<EntityName>& members,
-                              bool selectable) {
-    std::vector<Slot> slots;
-    for (const EntityName& name : members) {
-        const ObjectRef object = Session::Get().Resolve(name);
-        if (object.drawing == &drawing && !object.object->erased() &&
-            (!selectable || IsSelectable(drawing, object.slot)))
-            slots.push_back(object.slot);
-    }
-    return slots;
-}
-
-// The host's "Select objects:" prompt. Picks, "::select", windows and crossings add to the selection
-// (or remove from it after "Remove"); a pick that hits nothing opens a window to a second corner
-// (a crossing when it lies to the left); "ALL", "Previous", "Add" and "Remove" are typed; a typed
-// point is a pick there; Enter ends. The keywords of sds_initget answer STATUS_KEYWORD at once.
-class SelectObjects {
-public:
-    SelectObjects(const Drawing& drawing, InputRules rules) : drawing_(drawing), rules_(std::move(rules)) {}
-
-    // STATUS_OK with the selection, STATUS_KEYWORD, or STATUS_CANCEL.
-    int Run(std::vector<Slot>& selected) {
-        static const standin::KindSet kKinds{ActionKind::Text,   ActionKind::Enter,  ActionKind::Pick,
-                                             ActionKind::Select, ActionKind::Window, ActionKind::Crossing};
-        Prompt add(nullptr, "\nSelect objects: ", "objects to select", kKinds);
-        Prompt remove(nullptr, "\nRemove objects: ", "objects to remove", kKinds);
-        for (;;) {
-            Prompt& prompt = adding_ ? add : remove;
-            const standin::Action action = prompt.Next();
-            switch (action.kind) {
-            case ActionKind::Escape:
-                return STATUS_CANCEL;
-            case ActionKind::Enter:
-                selected = set_;
-                return STATUS_OK;
-            case ActionKind::Pick: {
-                const PickedEntity picked = ResolvePick(drawing_, action);
-                if (!picked.known) {
-                    prompt.Reject(action, "no entity of the drawing has that handle");
-                    return STATUS_CANCEL;
-                }
-                if (!PickOrWindow(picked))
-                    return STATUS_CANCEL;
-                break;
-            }
-            case ActionKind::Select:
-            case ActionKind::Window:
-            case ActionKind::Crossing: {
-                bool unknown = false;
-                const std::vector<Slot> slots = EntitiesOfSelection(drawing_, action, unknown);
-                if (unknown) {
-                    prompt.Reject(action, "no entity of the drawing has that handle");
-                    return STATUS_CANCEL;
-                }
-                Step(slots);
-                break;
-            }
-            case ActionKind::Text: {
-                const std::optional<int> status = Typed(prompt, action.text);
-                if (status)
-                    return *status;
-                break;
-            }
-            default:
-                break;
-            }
-        }
-    }
-
-private:
-    // A pick: the entity hit, or a window from the pick point to a second corner.
-    bool PickOrWindow(const PickedEntity& picked) {
-        if (picked.slot) {
-            const DbObject* entity = drawing_.Object(picked.slot);
-            Step({entity->parent() ? entity->parent() : picked.slot});
-            return true;
-        }
-        Prompt corner(nullptr, "Specify opposite corner: ", "the opposite corner",
-                      {ActionKind::Text, ActionKind::Enter, ActionKind::Pick});
-        for (;;) {
-            const standin::Action action = corner.Next();
-            std::optional<Vec3> second;
-            if (action.kind == ActionKind::Escape)
-                return false;
-            if (action.kind == ActionKind::Enter)
-                return true;
-            if (action.kind == ActionKind::Pick) {
-                second = PointOfPick(action);
-                if (!second) {
-                    corner.Reject(action, "no entity of the drawing has that handle");
-                    return false;
-                }
-            } else {
-                second = ParseTypedPoint(action.text, CurrentPointContext(picked.point));
-            }
-            if (second) {
-                Step(SelectRegion(drawing_, BoxRegion(picked.point, *second), {picked.point, *second}));
-                return true;
-            }
-            corner.Retry("Invalid point.");
-        }
-    }
-
-    // Typed text: a keyword of sds_initget, a word of the prompt, a point, or arbitrary text.
-    std::optional<int> Typed(Prompt& prompt, const std::string& text) {
-        const KeywordList::Match keyword = rules_.keywords.Find(text);
-        if (keyword.ambiguous) {
-            prompt.Retry("Ambiguous response, please clarify...");
-            return std::nullopt;
-        }
-        if (keyword.keyword) {
-            RememberInput(*keyword.keyword);
-            return STATUS_KEYWORD;
-        }
-        static const KeywordList kWords("ALL Previous Add Remove");
-        const KeywordList::Match word = kWords.Find(text);
-        if (word.keyword) {
-            const std::string& chosen = *word.keyword;
-            if (chosen == "ALL") {
-                std::vector<Slot> all;
-                for (Slot slot : SelectAll(drawing_)) {
-                    if (IsSelectable(drawing_, slot))
-                        all.push_back(slot);
-                }
-                Step(all);
-            } else if (chosen == "Previous") {
-                Step(LiveMembers(drawing_, SelectionSets::Get().previous(), true));
-            } else {
-                adding_ = chosen == "Add";
-            }
-            return std::nullopt;
-        }
-        if (const std::optional<Vec3> point = ParseTypedPoint(text, CurrentPointContext(std::nullopt))) {
-            PickedEntity picked;
-            picked.point = *point;
-            picked.slot = PickAt(drawing_, *point);
-            if (!PickOrWindow(picked))
-                return STATUS_CANCEL;
-            return std::nullopt;
-        }
-        if (rules_.flags & kInputArbitrary) {
-            RememberInput(text);
-            return STATUS_KEYWORD;
-        }
-        prompt.Retry("*Invalid selection*");
-        return std::nullopt;
-    }
-
-    // Adds the entities to the selection (or removes them) and says how many.
-    void Step(const std::vector<Slot>& slots) {
-        std::size_t changed = 0;
-        for (Slot slot : slots) {
-            auto at = std::find(set_.begin(), set_.end(), slot);
-            if (adding_ && at == set_.end()) {
-                set_.push_back(slot);
-                ++changed;
-            } else if (!adding_ && at != set_.end()) {
-                set_.erase(at);
-                ++changed;
-            }
-        }
-        std::string message;
-        if (adding_) {
-            message = std::to_string(slots.size()) + " found";
-            if (changed < slots.size())
-                message += " (" + std::to_string(slots.size() - changed) + " duplicate)";
-        } else {
-            message = std::to_string(changed) + " removed";
-        }
-        if (set_.size() != slots.size() || changed < slots.size() || !adding_)
-            message += ", " + std::to_string(set_.size()) + " total";
-        standin::Transcript::Get().StartLine();
-        standin::Transcript::Get().Write(message + "\n");
-    }
-
-    const Drawing& drawing_;
-    InputRules rules_;
-    bool adding_ = true;
-    std::vector<Slot> set_;
-};
-
 std::string ModeArgument(const char* mode, const void* first, const void* second) {
     std::optional<Mode> known = ModeOf(mode);
     if (!first)
@@ -285,8 +101,7 @@ int Select(const char* mode, const void* first, const void* second, const Result
     std::vector<Slot> slots;
     switch (*known) {
     case Mode::Interactive: {
-        SelectObjects prompt(*drawing, rules);
-        const int status = prompt.Run(slots);
+        const int status = AskObjects(*drawing, rules, slots);
         if (status != STATUS_OK)
             return status;
         break;

@@ -283,6 +283,13 @@ TEST_F(Selections, TheSelectObjectsPromptsOtherAnswers) {
     SelectionSetName set;
     ASSERT_EQ(sds_ssget(nullptr, nullptr, nullptr, circles.head(), &set), STATUS_OK);
     EXPECT_EQ(Letters(set), "B");
+    // "Last": the last entity of the drawing, when it can be selected (G, in paper space, cannot).
+    Type({"L", ""});
+    EXPECT_EQ(sds_ssget(nullptr, nullptr, nullptr, nullptr, &set), STATUS_ERROR);
+    names_['H'] = Line({0, -5, 0}, {1, -5, 0});
+    Type({"L", ""});
+    ASSERT_EQ(sds_ssget(nullptr, nullptr, nullptr, nullptr, &set), STATUS_OK);
+    EXPECT_EQ(Letters(set), "H");
     // A handle of nothing fails the script.
     Type({"::select FFFFF"});
     EXPECT_EQ(sds_ssget(nullptr, nullptr, nullptr, nullptr, &set), STATUS_CANCEL);

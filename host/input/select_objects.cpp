@@ -1,0 +1,194 @@
+#include "input/select_objects.h"
+
+#include "input/picking.h"
+#include "input/regions.h"
+#include "input/selection_sets.h"
+#include "input/value_prompt.h"
+
+#include "host/session.h"
+
+#include "standin/transcript.h"
+
+#include <sds.h>
+
+#include <string>
+
+namespace host {
+
+namespace {
+
+using standin::ActionKind;
+
+class SelectObjects {
+public:
+    SelectObjects(const Drawing& drawing, InputRules rules) : drawing_(drawing), rules_(std::move(rules)) {}
+
+    // STATUS_OK with the selection, STATUS_KEYWORD, or STATUS_CANCEL.
+    int Run(std::vector<Slot>& selected) {
+        static const standin::KindSet kKinds{ActionKind::Text,   ActionKind::Enter,  ActionKind::Pick,
+                                             ActionKind::Select, ActionKind::Window, ActionKind::Crossing};
+        Prompt add(nullptr, "\nSelect objects: ", "objects to select", kKinds);
+        Prompt remove(nullptr, "\nRemove objects: ", "objects to remove", kKinds);
+        for (;;) {
+            Prompt& prompt = adding_ ? add : remove;
+            prompt.ShowAgain();
+            const standin::Action action = prompt.Next();
+            switch (action.kind) {
+            case ActionKind::Escape:
+                return STATUS_CANCEL;
+            case ActionKind::Enter:
+                for (const EntityName& member : set_.members())
+                    selected.push_back(static_cast<Slot>(member.word[0]));
+                return STATUS_OK;
+            case ActionKind::Pick: {
+                const PickedEntity picked = ResolvePick(drawing_, action);
+                if (!picked.known) {
+                    prompt.Reject(action, "no entity of the drawing has that handle");
+                    return STATUS_CANCEL;
+                }
+                if (!PickOrWindow(picked))
+                    return STATUS_CANCEL;
+                break;
+            }
+            case ActionKind::Select:
+            case ActionKind::Window:
+            case ActionKind::Crossing: {
+                bool unknown = false;
+                const std::vector<Slot> slots = EntitiesOfSelection(drawing_, action, unknown);
+                if (unknown) {
+                    prompt.Reject(action, "no entity of the drawing has that handle");
+                    return STATUS_CANCEL;
+                }
+                Step(slots);
+                break;
+            }
+            case ActionKind::Text: {
+                const std::optional<int> status = Typed(prompt, action.text);
+                if (status)
+                    return *status;
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+
+private:
+    // A pick: the entity hit, or a window from the pick point to a second corner.
+    bool PickOrWindow(const PickedEntity& picked) {
+        if (picked.slot) {
+            const DbObject* entity = drawing_.Object(picked.slot);
+            Step({entity->parent() ? entity->parent() : picked.slot});
+            return true;
+        }
+        Prompt corner(nullptr, "Specify opposite corner: ", "the opposite corner",
+                      {ActionKind::Text, ActionKind::Enter, ActionKind::Pick});
+        for (;;) {
+            const standin::Action action = corner.Next();
+            std::optional<Vec3> second;
+            if (action.kind == ActionKind::Escape)
+                return false;
+            if (action.kind == ActionKind::Enter)
+                return true;
+            if (action.kind == ActionKind::Pick) {
+                second = PointOfPick(action);
+                if (!second) {
+                    corner.Reject(action, "no entity of the drawing has that handle");
+                    return false;
+                }
+            } else {
+                second = ParseTypedPoint(action.text, CurrentPointContext(picked.point));
+            }
+            if (second) {
+                Step(SelectRegion(drawing_, BoxRegion(picked.point, *second), {picked.point, *second}));
+                return true;
+            }
+            corner.Retry("Invalid point.");
+        }
+    }
+
+    // Typed text: a keyword of sds_initget, a word of the prompt, a point, or arbitrary text.
+    std::optional<int> Typed(Prompt& prompt, const std::string& text) {
+        const KeywordList::Match keyword = rules_.keywords.Find(text);
+        if (keyword.ambiguous) {
+            prompt.Retry("Ambiguous response, please clarify...");
+            return std::nullopt;
+        }
+        if (keyword.keyword) {
+            RememberInput(*keyword.keyword);
+            return STATUS_KEYWORD;
+        }
+        static const KeywordList kWords("ALL Last Previous Add Remove");
+        const KeywordList::Match word = kWords.Find(text);
+        if (word.keyword) {
+            const std::string& chosen = *word.keyword;
+            if (chosen == "ALL") {
+                std::vector<Slot> all;
+                for (Slot slot : SelectAll(drawing_)) {
+                    if (IsSelectable(drawing_, slot))
+                        all.push_back(slot);
+                }
+                Step(all);
+            } else if (chosen == "Last") {
+                const Slot last = drawing_.LastEntity();
+                Step(last && IsSelectable(drawing_, last) ? std::vector<Slot>{last} : std::vector<Slot>{});
+            } else if (chosen == "Previous") {
+                Step(LiveMembers(drawing_, SelectionSets::Get().previous(), true));
+            } else {
+                adding_ = chosen == "Add";
+            }
+            return std::nullopt;
+        }
+        if (const std::optional<Vec3> point = ParseTypedPoint(text, CurrentPointContext(std::nullopt))) {
+            PickedEntity picked;
+            picked.point = *point;
+            picked.slot = PickAt(drawing_, *point);
+            if (!PickOrWindow(picked))
+                return STATUS_CANCEL;
+            return std::nullopt;
+        }
+        if (rules_.flags & kInputArbitrary) {
+            RememberInput(text);
+            return STATUS_KEYWORD;
+        }
+        prompt.Retry("*Invalid selection*");
+        return std::nullopt;
+    }
+
+    // Adds the entities to the selection (or removes them) and says how many.
+    void Step(const std::vector<Slot>& slots) {
+        std::size_t changed = 0;
+        for (Slot slot : slots) {
+            const EntityName name = Session::NameOf(drawing_, slot);
+            changed += adding_ ? set_.Add(name) : set_.Remove(name);
+        }
+        const std::size_t total = set_.members().size();
+        std::string message;
+        if (adding_) {
+            message = std::to_string(slots.size()) + " found";
+            if (changed < slots.size())
+                message += " (" + std::to_string(slots.size() - changed) + " duplicate)";
+        } else {
+            message = std::to_string(changed) + " removed";
+        }
+        if (total != slots.size() || changed < slots.size() || !adding_)
+            message += ", " + std::to_string(total) + " total";
+        standin::Transcript::Get().StartLine();
+        standin::Transcript::Get().Write(message + "\n");
+    }
+
+    const Drawing& drawing_;
+    InputRules rules_;
+    bool adding_ = true;
+    SelectionSet set_;
+};
+
+} // namespace
+
+int AskObjects(const Drawing& drawing, const InputRules& rules, std::vector<Slot>& selected) {
+    SelectObjects prompt(drawing, rules);
+    return prompt.Run(selected);
+}
+
+} // namespace host
