@@ -1,7 +1,7 @@
 // Makes the sample drawing of the quick start through the host's own interface: a small floor
 // plan with layers (one locked, one off, one frozen), texts in two scripts, a door block with
-// attributes and its references, dimensions, light and heavy polylines and extended data, so that
-// every command family finds something to work on.
+// attributes and its references, dimensions and a leader, light and heavy polylines, a spline and an
+// ellipse, and extended data, so that every command family finds something to work on.
 //
 //   make_sample OUT.dxf
 #include "host/dxf.h"
@@ -168,6 +168,24 @@ int main(int argc, char** argv) {
     Make(sds_buildlist(TYPE_GROUP0, "LWPOLYLINE", 8, "FURNITURE", 70, 1, 10, bed[0], 10, bed[1], 10, bed[2],
                        10, bed[3], 0),
          "bed");
+
+    // A leader pointing at the table with its note, a spline and an ellipse for the curve tools.
+    Point3 leaderPoints[] = {{36, 60, 0}, {45, 70, 0}, {55, 70, 0}};
+    Make(sds_buildlist(TYPE_GROUP0, "LEADER", 8, "DIMS", 3, "Standard", 71, 1, 72, 0, 73, 3, 74, 1, 75, 0, 40,
+                       0.0, 41, 0.0, 76, 3, 10, leaderPoints[0], 10, leaderPoints[1], 10, leaderPoints[2], 0),
+         "leader");
+    Point3 leaderNote = {56, 71, 0};
+    Text("DIMS", "TABLE", leaderNote[0], leaderNote[1], 2.5);
+    Point3 control[] = {{130, 0, 0}, {140, 10, 0}, {150, -5, 0}, {160, 5, 0}};
+    Make(sds_buildlist(TYPE_GROUP0, "SPLINE", 8, "FURNITURE", 70, 8, 71, 3, 72, 8, 73, 4, 74, 0, 42, 1e-10,
+                       43, 1e-10, 40, 0.0, 40, 0.0, 40, 0.0, 40, 0.0, 40, 1.0, 40, 1.0, 40, 1.0, 40, 1.0, 10,
+                       control[0], 10, control[1], 10, control[2], 10, control[3], 0),
+         "spline");
+    Point3 centre = {30, 20, 0};
+    Point3 major = {8, 0, 0};
+    Make(sds_buildlist(TYPE_GROUP0, "ELLIPSE", 8, "FURNITURE", 10, centre, 11, major, 40, 0.5, 41, 0.0, 42,
+                       2 * M_PI, 0),
+         "rug");
 
     Dimension("DIMS", 0, 60, 0, -15);
     Dimension("DIMS", 60, 120, 0, -15);

@@ -142,6 +142,28 @@ TEST_F(Vorl, ReadsTheTerminalWithoutAScript) {
     EXPECT_THAT(run.output, HasSubstr("Hello from the probe."));
 }
 
+// The main job of the quick start: the program as built, on the sample drawing the build made,
+// with the tour script.
+TEST_F(Vorl, TheTourRunsOnTheSampleDrawing) {
+    std::string saved = sandbox_.WorkPath("sample-saved.dxf");
+    std::string command = "'" + std::string(VORL_HOST_DIR) + "/vorl.exe' '" + VORL_SAMPLE_DRAWING +
+                          "' --script '" + VORL_SOURCE_DIR + "/examples/tour.scr' --save '" + saved +
+                          "' >/dev/null 2>&1";
+    int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0);
+    std::string error;
+    std::unique_ptr<Drawing> drawing = ReadDxfFile(saved, 1, &error);
+    ASSERT_TRUE(drawing) << error;
+    EXPECT_TRUE(drawing->FindBlock("DOOR"));
+    EXPECT_NE(drawing->FindRecord(Table::Layer, "墙体"), 0u);
+    std::optional<testing::Audit> audit = testing::AuditDxf(saved);
+    if (audit) {
+        EXPECT_EQ(audit->errors, 0) << audit->messages;
+        EXPECT_EQ(audit->fixes, 0) << audit->messages;
+    }
+}
+
 TEST_F(Vorl, RunsWithoutALibrary) {
     fs::remove(folder_ + "/Toolbelt.dll");
     std::string saved = sandbox_.WorkPath("new.dxf");
