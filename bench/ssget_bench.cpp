@@ -5,6 +5,7 @@
 #include "geometry/region.h"
 #include "geometry/view_frames.h"
 #include "host/session.h"
+#include "selection/entity_walk.h"
 #include "selection/filter.h"
 
 #include <benchmark/benchmark.h>
@@ -86,12 +87,7 @@ Drawing& MakeDrawing(int count) {
 template <typename Test>
 int SelectAll(const Drawing& drawing, Test test) {
     int selected = 0;
-    for (Slot slot : drawing.container(Drawing::kEntities).slots) {
-        const DbObject* entity = drawing.Object(slot);
-        if (entity && !entity->erased() && test(*entity)) {
-            ++selected;
-        }
-    }
+    ForEachEntity(drawing, [&](Slot, const DbObject& entity) { selected += test(entity) ? 1 : 0; });
     return selected;
 }
 
