@@ -120,6 +120,23 @@ TEST_F(HostDialogs, GetfiledTakesARecordWithoutAString) {
     EXPECT_EQ(sds_getfiled("Open", "", "txt", 10, nullptr), STATUS_ERROR);
 }
 
+TEST_F(HostDialogs, GetfiledLooksTheDefaultNameUpWithFlag8) {
+    const std::string found = File("plan.lay");
+    drawing().SetPath(session_.WorkPath("plan.dxf"));
+    Type({"", "::file " + found});
+    ResultBuffer* record = Record();
+    ASSERT_EQ(sds_getfiled("Open", "plan.lay", "lay", 8, record), STATUS_OK);
+    EXPECT_EQ(std::string(record->value.string), Windows(found));
+    EXPECT_EQ(standin::ShownFileDialogs().back().proposedName, Windows(found));
+    sds_relrb(record);
+    // Without flag 8 the name is proposed as it is, relative to no folder.
+    record = Record();
+    ASSERT_EQ(sds_getfiled("Open", "plan.lay", "lay", 2, record), STATUS_OK);
+    EXPECT_EQ(standin::ShownFileDialogs().back().proposedName, "plan.lay");
+    sds_relrb(record);
+    EXPECT_FALSE(session_.UserFailed());
+}
+
 TEST_F(HostDialogs, FindfileSearchesTheDrawingsFolderTheHostAndTheSearchPath) {
     const std::string inWork = File("styles.dim");
     drawing().SetPath(session_.WorkPath("plan.dxf"));

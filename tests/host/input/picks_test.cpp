@@ -142,6 +142,8 @@ protected:
             Make(Chain{{TYPE_GROUP0, "VERTEX"}, {10, vertex}, {70, 0}});
         Make(Chain{{TYPE_GROUP0, "SEQEND"}});
         polyline_ = Last();
+        Block("EMPTY", [] {}); // as an external reference whose drawing is not loaded shows nothing
+        empty_ = Make(Chain{{TYPE_GROUP0, "INSERT"}, {2, "EMPTY"}, {10, P3{500, 0, 0}}});
         for (int i = 0; i < 3; ++i)
             vertices_.push_back(Child(polyline_, i));
     }
@@ -170,7 +172,7 @@ protected:
         ASSERT_EQ(sds_entmake(end.head()), STATUS_OK) << name;
     }
 
-    EntityName innerLine_, innerInsert_, circle_, outerInsert_, top_, tagged_, attribute_, polyline_;
+    EntityName innerLine_, innerInsert_, circle_, outerInsert_, top_, tagged_, attribute_, polyline_, empty_;
     std::vector<EntityName> vertices_;
 };
 
@@ -217,6 +219,7 @@ TEST_F(NestedPicks, ThroughTwoLevelsOfBlockReferences) {
          {0, 0, 0},
          {100, 10, 0}},
         {"by the attribute's handle", Pick(attribute_), &attribute_, {}, {0, 0, 0}, {0, 0, 0}},
+        {"a reference that shows nothing, by its handle", Pick(empty_), &empty_, {}, {1, 2, 0}, {1, 2, 0}},
     };
     for (const Case& c : cases) {
         Type({c.line});
