@@ -761,21 +761,6 @@ bool IsDegreeAngle(std::string_view type, int code) {
     return false;
 }
 
-std::optional<Refusal> MakeEntity(Drawing& drawing, GroupList data, Slot* made) {
-    DropStructure(data);
-    if (RoleOfType(data.empty() ? std::string_view() : data.front().text(), nullptr) != ObjectRole::Entity)
-        return Refuse(kErrnoBadEntityType, "not an entity");
-    if (std::optional<Refusal> refusal = CompleteNewObject(drawing, data, 0))
-        return refusal;
-    std::string layer = MissingLayer(drawing, data);
-    if (!layer.empty())
-        MakeLayer(drawing, layer);
-    Slot slot = drawing.Append(Drawing::kEntities, std::move(data));
-    if (made)
-        *made = slot;
-    return std::nullopt;
-}
-
 void RenameReferences(Drawing& drawing, Table table, std::string_view oldName, std::string_view newName) {
     // Which group of which objects names a record of this table (the block table: BLOCK_RECORD).
     auto refers = [&](const DbObject& object) -> int {

@@ -390,15 +390,20 @@ std::string FormatList(const ResultBuffer* list) {
     if (!list)
         return "nil";
     std::string text = "(";
+    bool separate = false; // whether the next item needs a blank before it
     for (const ResultBuffer* node = list; node; node = node->next) {
-        if (node != list)
+        if (node->type == TYPE_LIST_END) {
+            text += ')';
+            separate = true;
+            continue;
+        }
+        if (separate)
             text += ' ';
+        separate = true;
         switch (node->type) {
         case TYPE_LIST_BEGIN:
             text += '(';
-            continue;
-        case TYPE_LIST_END:
-            text += ')';
+            separate = false;
             continue;
         case TYPE_NIL:
             text += "nil";

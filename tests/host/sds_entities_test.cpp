@@ -550,22 +550,6 @@ TEST(Entities, TheLayerOfAnObjectIsOneSharedText) {
     EXPECT_STREQ(Session::Get().Resolve(a).object->layer(), "Doors");
 }
 
-TEST(Entities, HostCommandsMakeEntitiesAsEntmakeDoes) {
-    TestSession session;
-    Slot made = 0;
-    EXPECT_FALSE(MakeEntity(
-        session.drawing(),
-        {Group::Text(0, "CIRCLE"), Group::Text(8, "Made"), Group::Point(10, 1, 2, 0), Group::Real(40, 3)},
-        &made));
-    ASSERT_NE(made, 0u);
-    EXPECT_EQ(session.drawing().LastEntity(), made);
-    EXPECT_NE(session.drawing().FindRecord(Table::Layer, "Made"), 0u);
-    std::optional<Refusal> refusal = MakeEntity(
-        session.drawing(), {Group::Text(0, "CIRCLE"), Group::Point(10, 1, 2, 0), Group::Real(40, -1)}, &made);
-    ASSERT_TRUE(refusal);
-    EXPECT_EQ(refusal->errnoValue, 21);
-}
-
 TEST(Entities, EveryChangeIsJournaledAndUndoneExactly) {
     TestSession session;
     Drawing& drawing = session.drawing();

@@ -36,7 +36,7 @@ TEST(Lists, BuildListTakesEachKindOfValue) {
     EXPECT_NE(list.Find(8)->value.string, nullptr);
     EXPECT_EQ(FormatList(list.get()), "((0 . \"LINE\") (8 . \"WALL\") (10 1 2 3) (40 . 2.5) (62 . 3) (90 . "
                                       "70000) (-1 . <Entity name: 4,5>) "
-                                      "(-4 . \"<OR\") (1000 . \"data\") ( \"s\" ))");
+                                      "(-4 . \"<OR\") (1000 . \"data\") (\"s\"))");
 }
 
 TEST(Lists, RelrbFreesStringsByTheKindsOfGroupCodes) {

@@ -102,10 +102,6 @@ std::int32_t XdataSize(const GroupList& xdata, std::size_t from = 0);
 // carry radians, so sds_entget turns these into radians and sds_entmod and sds_entmake back.
 bool IsDegreeAngle(std::string_view type, int code);
 
-// Makes one simple entity in model or paper space (by its group 67) from its data (group 0
-// first): completed, its layer made when missing, appended to the entity list.
-std::optional<Refusal> MakeEntity(Drawing& drawing, GroupList data, Slot* made);
-
 // After a layer, linetype, text style or block got a new name: the objects that name it by its
 // old name (entities' layer 8, linetype 6, text style 7, block references' 2; layers' linetype 6; a
 // block's record) take the new one, and so do the variables that name it (CLAYER, CELTYPE,
