@@ -4,6 +4,7 @@
 #include "geometry/region.h"
 #include "geometry/view_frames.h"
 #include "host/session.h"
+#include "selection/entity_walk.h"
 
 #include <limits>
 
@@ -167,15 +168,15 @@ Slot PickAt(const Drawing& drawing, const Vec3& ucsPoint) {
     const PickBox pick = PickBoxAt(ucsPoint);
     Slot picked = 0;
     double best = kFar;
-    for (Slot slot : drawing.container(Drawing::kEntities).slots) {
+    ForEachEntity(drawing, [&](Slot slot, const DbObject& entity) {
         if (!IsSelectable(drawing, slot))
-            continue;
-        const std::optional<Nearest> hit = Hit(EntityShape(drawing, *drawing.Object(slot)), pick);
+            return;
+        const std::optional<Nearest> hit = Hit(EntityShape(drawing, entity), pick);
         if (hit && hit->distance <= best) {
             best = hit->distance;
             picked = slot;
         }
-    }
+    });
     return picked;
 }
 

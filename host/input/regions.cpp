@@ -4,6 +4,7 @@
 
 #include "geometry/entity_geometry.h"
 #include "geometry/view_frames.h"
+#include "selection/entity_walk.h"
 
 namespace host {
 
@@ -30,10 +31,10 @@ SelectionRegion::Kind KindOf(Region region) {
 std::vector<Slot> SelectRegion(const Drawing& drawing, Region region, const std::vector<Vec3>& ucsPoints) {
     std::vector<Slot> selected;
     const SelectionRegion test{KindOf(region), ucsPoints, CurrentUcs()};
-    for (Slot slot : drawing.container(Drawing::kEntities).slots) {
-        if (IsSelectable(drawing, slot) && test.Selects(drawing, *drawing.Object(slot)))
+    ForEachEntity(drawing, [&](Slot slot, const DbObject& entity) {
+        if (IsSelectable(drawing, slot) && test.Selects(drawing, entity))
             selected.push_back(slot);
-    }
+    });
     return selected;
 }
 
@@ -43,11 +44,7 @@ Region BoxRegion(const Vec3& first, const Vec3& second) {
 
 std::vector<Slot> SelectAll(const Drawing& drawing) {
     std::vector<Slot> all;
-    for (Slot slot : drawing.container(Drawing::kEntities).slots) {
-        const DbObject* entity = drawing.Object(slot);
-        if (entity && !entity->erased())
-            all.push_back(slot);
-    }
+    ForEachEntity(drawing, [&](Slot slot, const DbObject&) { all.push_back(slot); });
     return all;
 }
 
