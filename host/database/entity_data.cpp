@@ -828,9 +828,11 @@ void RenameReferences(Drawing& drawing, Table table, std::string_view oldName, s
     }
 }
 
-int PointDimensions(std::string_view type, int code) {
+int PointDimensions(std::string_view type, int code, int occurrence) {
     if (type == "LWPOLYLINE" && code == 10)
         return 2;
+    if (type == "HATCH" && code >= 10 && code <= 13)
+        return code == 10 && occurrence == 0 ? 3 : 2;
     if (type == "VPORT" && code >= 10 && code <= 15)
         return 2;
     if (type == "VIEW" && code == 10)

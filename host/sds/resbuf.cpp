@@ -11,7 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_set>
+#include <unordered_map>
+#include <vector>
 
 namespace host {
 
@@ -156,17 +157,18 @@ double RadiansToDegrees(double radians) { return radians * (180.0 / M_PI); }
 bool GroupsFromList(const Drawing& drawing, const ResultBuffer* list, std::string_view type,
                     const DbObject* stored, ListGroups& given, int& errnoValue) {
     bool inXdata = false;
-    std::vector<int> seen; // codes met so far, for the occurrence of a point or angle
-    // The stored group with `code` at the same occurrence as the one being read, or null.
-    auto storedMatch = [&](int code) -> const Group* {
-        if (!stored)
-            return nullptr;
-        int occurrence = static_cast<int>(std::count(seen.begin(), seen.end(), code));
-        int k = 0;
+    // How often each code came so far, and where the stored object has each code: the stored group
+    // at the same occurrence gives a point its dimensions and an angle its exact degrees.
+    std::unordered_map<int, int> seen;
+    std::unordered_map<int, std::vector<std::size_t>> storedAt;
+    if (stored)
         for (std::size_t i = 0; i < stored->xdataStart(); ++i)
-            if (stored->groups()[i].code() == code && k++ == occurrence)
-                return &stored->groups()[i];
-        return nullptr;
+            storedAt[stored->groups()[i].code()].push_back(i);
+    auto storedMatch = [&](int code, int occurrence) -> const Group* {
+        auto found = storedAt.find(code);
+        if (found == storedAt.end() || occurrence >= static_cast<int>(found->second.size()))
+            return nullptr;
+        return &stored->groups()[found->second[static_cast<std::size_t>(occurrence)]];
     };
     for (const ResultBuffer* node = list; node; node = node->next) {
         if (node->type == -1) {
@@ -181,10 +183,11 @@ bool GroupsFromList(const Drawing& drawing, const ResultBuffer* list, std::strin
         if (node->type == -2)
             continue;
         int code = node->type == TYPE_GROUP0 ? 0 : node->type;
-        const Group* match = inXdata ? nullptr : storedMatch(code);
+        int occurrence = inXdata ? 0 : seen[code]++;
+        const Group* match = inXdata ? nullptr : storedMatch(code, occurrence);
         int dimensions = 3;
         if (KindOfCode(code) == ValueKind::Point && !inXdata)
-            dimensions = match ? match->dimensions() : PointDimensions(type, code);
+            dimensions = match ? match->dimensions() : PointDimensions(type, code, occurrence);
         Group group;
         if (!GroupFromNode(drawing, *node, dimensions, group, nullptr)) {
             errnoValue = inXdata ? kErrnoBadXdataType : kErrnoBadField;
@@ -197,8 +200,6 @@ bool GroupsFromList(const Drawing& drawing, const ResultBuffer* list, std::strin
             else
                 group = Group::Real(code, RadiansToDegrees(node->value.real));
         }
-        if (!inXdata)
-            seen.push_back(code);
         if (inXdata)
             given.xdata.push_back(group);
         else if (code == 0)

@@ -535,6 +535,29 @@ TEST(Entities, AnglesAreRadiansInListsAndDegreesInTheDrawing) {
     EXPECT_DOUBLE_EQ(Session::Get().Resolve(mtext).object->Find(50)->real(), 1.0);
 }
 
+TEST(Entities, PointsTakeTheCoordinatesTheFormatGivesThem) {
+    TestSession session;
+    Point3 a = {1, 2, 3};
+    auto dimensions = [](const EntityName& name) {
+        std::vector<int> found;
+        for (const Group& group : Session::Get().Resolve(name).object->groups())
+            if (group.kind() == ValueKind::Point)
+                found.push_back(group.dimensions());
+        return found;
+    };
+    EntityName line = Make(sds_buildlist(TYPE_GROUP0, "LINE", 10, a, 11, a, 0));
+    EXPECT_EQ(dimensions(line), (std::vector<int>{3, 3}));
+    EntityName polyline = Make(sds_buildlist(TYPE_GROUP0, "LWPOLYLINE", 10, a, 10, a, 0));
+    EXPECT_EQ(dimensions(polyline), (std::vector<int>{2, 2}));
+    HostList read(sds_entget(&polyline));
+    ASSERT_EQ(sds_entmod(read.get()), STATUS_OK);
+    EXPECT_EQ(dimensions(polyline), (std::vector<int>{2, 2}));
+    EntityName hatch =
+        Make(sds_buildlist(TYPE_GROUP0, "HATCH", 10, a, 2, "SOLID", 70, 1, 71, 0, 91, 1, 92, 2, 72, 1, 93, 2,
+                           10, a, 42, 0.0, 10, a, 42, 0.0, 97, 0, 75, 0, 76, 1, 98, 0, 0));
+    EXPECT_EQ(dimensions(hatch), (std::vector<int>{3, 2, 2}));
+}
+
 TEST(Entities, TheLayerOfAnObjectIsOneSharedText) {
     TestSession session;
     EntityName a = MakeLine("Walls");

@@ -108,8 +108,10 @@ bool IsDegreeAngle(std::string_view type, int code);
 // TEXTSTYLE). Each change is a change of the database, journaled as any other.
 void RenameReferences(Drawing& drawing, Table table, std::string_view oldName, std::string_view newName);
 
-// The default number of coordinates of a point group of a new object of `type`.
-int PointDimensions(std::string_view type, int code);
+// The number of coordinates the drawing format gives the `occurrence`-th point group `code` of an
+// object of `type` (from 0): 2 for a light polyline's vertices, a hatch's boundary points (its
+// first 10 is its elevation point, 3), a viewport record's points; else 3.
+int PointDimensions(std::string_view type, int code, int occurrence = 0);
 
 // Valid symbol-table name: sds_snvalid's rules (allowPipe permits the '|' of names of external
 // references).
