@@ -1,0 +1,29 @@
+// The table of host commands by name.
+#include "commands/commands.h"
+
+namespace host {
+
+namespace {
+
+const HostCommand kCommands[] = {
+    {"UNDO", RunUndo, false},        {"U", RunU, false},
+    {"-LAYER", RunLayer, true},      {"LAYER", RunLayer, true},
+    {"CHANGE", RunChange, true},     {"CHPROP", RunChprop, true},
+    {"MOVE", RunMove, true},         {"COPY", RunCopy, true},
+    {"ERASE", RunErase, true},       {"LINE", RunLine, true},
+    {"CIRCLE", RunCircle, true},     {"REGEN", RunRegen, true},
+    {"REDRAW", RunRedraw, true},     {"PURGE", RunPurge, true},
+    {"-PURGE", RunPurge, true},      {"-LINETYPE", RunLinetype, true},
+    {"LINETYPE", RunLinetype, true},
+};
+
+} // namespace
+
+const HostCommand* FindHostCommand(std::string_view name) {
+    for (const HostCommand& command : kCommands)
+        if (EqualNoCase(command.name, name))
+            return &command;
+    return nullptr;
+}
+
+} // namespace host

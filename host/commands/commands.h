@@ -1,0 +1,43 @@
+// The host commands, one file each, and the helpers several of them share.
+#pragma once
+
+#include "commands/command.h"
+
+#include <vector>
+
+namespace host {
+
+CommandTask RunUndo(Context& context);
+CommandTask RunU(Context& context);
+CommandTask RunLayer(Context& context);
+CommandTask RunChange(Context& context);
+CommandTask RunChprop(Context& context);
+CommandTask RunMove(Context& context);
+CommandTask RunCopy(Context& context);
+CommandTask RunErase(Context& context);
+CommandTask RunLine(Context& context);
+CommandTask RunCircle(Context& context);
+CommandTask RunRegen(Context& context);
+CommandTask RunRedraw(Context& context);
+CommandTask RunPurge(Context& context);
+CommandTask RunLinetype(Context& context);
+// A system variable's name typed as a command: asks for its new value (context.name() names it).
+CommandTask RunSetVariable(Context& context);
+
+// The host's "Select objects: " loop: entity names, selection sets, "Last", "Previous" and "ALL"
+// add to the selection; Enter ends it (as does the end of the user's own selection). The result
+// becomes the previous selection.
+Task<std::vector<Slot>> SelectObjects(Context& context);
+
+// The selected objects that are not on a locked layer; the others are counted in a message.
+std::vector<Slot> LeaveOutLocked(Context& context, const std::vector<Slot>& selected);
+
+// The property loop of CHANGE (with "Elev") and CHPROP: colour, layer, linetype (and elevation)
+// of the objects, until Enter.
+CommandTask ChangeProperties(Context& context, std::vector<Slot> objects, bool withElevation);
+
+// The names of undone units as the host prints them ("LINE GROUP"), or its message that nothing
+// was left to undo.
+void ShowUndone(Context& context, const std::vector<std::string>& names);
+
+} // namespace host

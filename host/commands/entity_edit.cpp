@@ -1,0 +1,216 @@
+#include "commands/entity_edit.h"
+
+#include "commands/layer_records.h"
+
+#include "geometry/entity_geometry.h"
+#include "host/entity_data.h"
+
+#include <string_view>
+
+namespace host {
+
+namespace {
+
+// How a point group of a type is given: in world coordinates, or in the entity's own system; for
+// the 2D polylines only the z (the elevation) or only x and y move.
+enum class Axes { All, ZOnly, XYOnly };
+struct PointRule {
+    int code;
+    bool world;
+    Axes axes = Axes::All;
+};
+
+struct TypeRules {
+    const char* type;
+    std::vector<PointRule> points;
+};
+
+const std::vector<TypeRules>& MoveRules() {
+    static const std::vector<TypeRules> rules = {
+        {"LINE", {{10, true}, {11, true}}},
+        {"POINT", {{10, true}}},
+        {"3DFACE", {{10, true}, {11, true}, {12, true}, {13, true}}},
+        {"RAY", {{10, true}}},
+        {"XLINE", {{10, true}}},
+        {"ELLIPSE", {{10, true}}},
+        {"SPLINE", {{10, true}, {11, true}}},
+        {"MTEXT", {{10, true}}},
+        {"LEADER", {{10, true}}},
+        {"MLINE", {{10, true}, {11, true}}},
+        {"WIPEOUT", {{10, true}}},
+        {"IMAGE", {{10, true}}},
+        {"TOLERANCE", {{10, true}}},
+        {"CIRCLE", {{10, false}}},
+        {"ARC", {{10, false}}},
+        {"SHAPE", {{10, false}}},
+        {"TEXT", {{10, false}, {11, false}}},
+        {"ATTDEF", {{10, false}, {11, false}}},
+        {"ATTRIB", {{10, false}, {11, false}}},
+        {"INSERT", {{10, false}}},
+        {"SOLID", {{10, false}, {11, false}, {12, false}, {13, false}}},
+        {"TRACE", {{10, false}, {11, false}, {12, false}, {13, false}}},
+        {"LWPOLYLINE", {{10, false, Axes::XYOnly}}},
+        {"POLYLINE", {{10, false, Axes::ZOnly}}},
+        {"VERTEX", {{10, false}}},
+        {"DIMENSION",
+         {{10, true}, {11, false}, {12, false}, {13, true}, {14, true}, {15, true}, {16, false}}},
+        {"SEQEND", {}},
+    };
+    return rules;
+}
+
+const TypeRules* RulesOf(std::string_view type) {
+    for (const TypeRules& rules : MoveRules())
+        if (type == rules.type)
+            return &rules;
+    return nullptr;
+}
+
+bool Is3dPolyline(const DbObject& polyline) {
+    const Group* flags = polyline.Find(70);
+    return flags && (flags->integer() & (8 | 16 | 64));
+}
+
+Group Moved(const Group& group, const Vec3& by, Axes axes) {
+    std::array<double, 3> point = group.point();
+    if (axes != Axes::ZOnly) {
+        point[0] += by.x;
+        point[1] += by.y;
+    }
+    if (axes != Axes::XYOnly)
+        point[2] += by.z;
+    return Group::Point(group.code(), point, group.dimensions() ? group.dimensions() : 3);
+}
+
+bool MoveOne(Drawing& drawing, Slot slot, const Vec3& displacement) {
+    const DbObject& entity = *drawing.Object(slot);
+    const TypeRules* rules = RulesOf(entity.type());
+    if (!rules)
+        return false;
+    Frame frame;
+    Vec3 local = EntityFrame(drawing, entity, frame) ? frame.VectorFromWorld(displacement) : displacement;
+    const DbObject* polyline =
+        entity.type() == "VERTEX" && entity.parent() ? drawing.Object(entity.parent()) : nullptr;
+    bool worldVertices = polyline && Is3dPolyline(*polyline);
+    bool fixedBase = entity.type() == "POLYLINE" && Is3dPolyline(entity);
+
+    GroupList groups = entity.groups();
+    if (entity.type() == "LWPOLYLINE" && local.z != 0) {
+        // The elevation takes the displacement across the polyline's plane.
+        const Group* elevation = entity.Find(38);
+        if (EditedGroups(drawing, entity, {Group::Real(38, (elevation ? elevation->real() : 0.0) + local.z)},
+                         groups))
+            return false;
+        groups.insert(groups.end(),
+                      entity.groups().begin() + static_cast<std::ptrdiff_t>(entity.xdataStart()),
+                      entity.groups().end());
+    }
+    std::size_t xdata = XdataStart(groups);
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        if (i >= xdata) {
+            // A world position in extended data goes with the entity.
+            if (groups[i].code() == 1011)
+                groups[i] = Moved(groups[i], displacement, Axes::All);
+            continue;
+        }
+        for (const PointRule& rule : rules->points)
+            if (rule.code == groups[i].code() && !fixedBase)
+                groups[i] = Moved(groups[i], rule.world || worldVertices ? displacement : local, rule.axes);
+    }
+    if (groups != entity.groups())
+        drawing.SetGroups(slot, std::move(groups));
+    return true;
+}
+
+// The groups of an entity without its reactors and extension dictionary (the 102 blocks).
+GroupList WithoutReactors(const GroupList& groups) {
+    GroupList kept;
+    bool inBlock = false;
+    for (const Group& group : groups) {
+        if (group.code() == 102) {
+            inBlock = !group.text().empty() && group.text().front() == '{';
+            continue;
+        }
+        if (!inBlock)
+            kept.push_back(group);
+    }
+    return kept;
+}
+
+Group WithZ(const Group& group, double z) {
+    std::array<double, 3> point = group.point();
+    point[2] = z;
+    return Group::Point(group.code(), point, 3);
+}
+
+} // namespace
+
+bool MoveEntity(Drawing& drawing, Slot slot, const Vec3& displacement) {
+    if (!MoveOne(drawing, slot, displacement))
+        return false;
+    std::vector<Slot> children = drawing.Object(slot)->children();
+    for (Slot child : children)
+        MoveOne(drawing, child, displacement);
+    return true;
+}
+
+Slot CopyEntity(Drawing& drawing, Slot slot) {
+    const DbObject& entity = *drawing.Object(slot);
+    std::vector<Slot> children = entity.children();
+    Slot copy = drawing.Append(Drawing::kEntities, WithoutReactors(entity.groups()));
+    Handle owner = drawing.Object(copy)->handle();
+    for (Slot child : children) {
+        GroupList groups = WithoutReactors(drawing.Object(child)->groups());
+        if (HasSubclasses(drawing.release()))
+            for (Group& group : groups)
+                if (group.code() == 330) {
+                    group = Group::Pointer(330, owner);
+                    break;
+                }
+        drawing.AppendChild(copy, std::move(groups));
+    }
+    return copy;
+}
+
+bool SetElevation(Drawing& drawing, Slot slot, double elevation) {
+    const DbObject& entity = *drawing.Object(slot);
+    std::string_view type = entity.type();
+    GroupList data;
+    if (type == "LWPOLYLINE") {
+        data.push_back(Group::Real(38, elevation));
+        return ChangeObject(drawing, slot, std::move(data));
+    }
+    std::vector<int> codes;
+    if (type == "LINE" || type == "TEXT" || type == "ATTDEF")
+        codes = {10, 11};
+    else if (type == "POINT" || type == "CIRCLE" || type == "ARC" || type == "SHAPE" || type == "INSERT" ||
+             (type == "POLYLINE" && !Is3dPolyline(entity)))
+        codes = {10};
+    else
+        return false;
+    for (int code : codes)
+        if (const Group* point = entity.Find(code))
+            data.push_back(WithZ(*point, elevation));
+    ChangeObject(drawing, slot, std::move(data));
+    if (type == "POLYLINE") {
+        std::vector<Slot> children = drawing.Object(slot)->children();
+        for (Slot child : children)
+            if (const Group* point = drawing.Object(child)->Find(10))
+                ChangeObject(drawing, child, {WithZ(*point, elevation)});
+    }
+    return true;
+}
+
+std::optional<Slot> MakeEntity(Drawing& drawing, GroupList data, std::string* why) {
+    if (std::optional<Refusal> refusal = CompleteNewObject(drawing, data, 0)) {
+        if (why)
+            *why = refusal->reason;
+        return std::nullopt;
+    }
+    std::string layer = MissingLayer(drawing, data);
+    if (!layer.empty())
+        MakeLayer(drawing, layer);
+    return drawing.Append(Drawing::kEntities, std::move(data));
+}
+
+} // namespace host

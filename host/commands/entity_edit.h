@@ -1,0 +1,33 @@
+// Edits of entities that the host commands make: moving by a displacement, copying, changing the
+// elevation, and making new entities from the drawing's current settings.
+#pragma once
+
+#include "geometry/vector.h"
+#include "host/database.h"
+
+#include <optional>
+#include <string>
+
+namespace host {
+
+// Moves an entity and its sub-entities by a displacement in world coordinates. Each point group is
+// moved in the system it is given in (the world's, or the entity's own); directions, axes and
+// vectors stay. Types whose geometry the host does not keep as points (HATCH, REGION, solids) are
+// left as they are and give false.
+bool MoveEntity(Drawing& drawing, Slot slot, const Vec3& displacement);
+
+// A copy of an entity with its sub-entities at the end of the entity list, with new handles; its
+// extended data comes along, its reactors and extension dictionary do not. Gives the copy's slot.
+Slot CopyEntity(Drawing& drawing, Slot slot);
+
+// Sets the elevation (the z of the entity's own system) of the points that carry it: LINE 10 and 11,
+// POINT, CIRCLE, ARC, SHAPE and INSERT 10, TEXT and ATTDEF 10 and 11, a 2D POLYLINE with its vertices,
+// LWPOLYLINE 38. False for other types (left unchanged).
+bool SetElevation(Drawing& drawing, Slot slot, double elevation);
+
+// A new entity in model space from its data (group 0 first): the rest comes from the current layer,
+// colour, linetype and the drawing's release; a layer it names that is missing is made. Gives its
+// slot, or nothing with *why when the database refuses the data.
+std::optional<Slot> MakeEntity(Drawing& drawing, GroupList data, std::string* why);
+
+} // namespace host

@@ -1,0 +1,144 @@
+#include "commands/layer_records.h"
+
+#include "input/keywords.h"
+#include "input/typed_input.h"
+
+#include "host/entity_data.h"
+
+#include "selection/wildcard.h"
+
+namespace host {
+
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+    std::size_t begin = text.find_first_not_of(" \t");
+    if (begin == std::string_view::npos)
+        return {};
+    return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
+}
+
+std::int64_t LayerInteger(const Drawing& drawing, std::string_view layer, int code) {
+    Slot slot = drawing.FindRecord(Table::Layer, layer);
+    const Group* group = slot ? drawing.Object(slot)->Find(code) : nullptr;
+    return group ? group->integer() : 0;
+}
+
+} // namespace
+
+std::vector<std::string> SplitNameList(std::string_view list) {
+    std::vector<std::string> names;
+    std::string name;
+    auto flush = [&] {
+        std::string_view trimmed = Trimmed(name);
+        if (!trimmed.empty())
+            names.emplace_back(trimmed);
+        name.clear();
+    };
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        unsigned char byte = static_cast<unsigned char>(list[i]);
+        if (byte >= 0x81 && byte <= 0xFE && i + 1 < list.size()) {
+            name += list[i];
+            name += list[++i];
+            continue;
+        }
+        if (list[i] == '`' && i + 1 < list.size()) {
+            name += list[i];
+            name += list[++i];
+            continue;
+        }
+        if (list[i] == ',') {
+            flush();
+            continue;
+        }
+        name += list[i];
+    }
+    flush();
+    return names;
+}
+
+std::vector<Slot> MatchRecords(const Drawing& drawing, Table table, std::string_view pattern) {
+    std::vector<Slot> found;
+    const Container* records = drawing.TableContainer(table);
+    if (!records)
+        return found;
+    WildcardPattern wildcard(pattern, WildcardPattern::Case::Insensitive);
+    for (Slot slot : records->slots) {
+        const DbObject* record = drawing.Object(slot);
+        if (record && !record->erased() && record->type() == TableName(table) &&
+            wildcard.Matches(record->Text(2)))
+            found.push_back(slot);
+    }
+    return found;
+}
+
+bool IsLayerFrozen(const Drawing& drawing, std::string_view layer) {
+    return (LayerInteger(drawing, layer, 70) & 1) != 0;
+}
+
+bool IsLayerLocked(const Drawing& drawing, std::string_view layer) {
+    return (LayerInteger(drawing, layer, 70) & 4) != 0;
+}
+
+bool OnLockedLayer(const Drawing& drawing, const DbObject& entity) {
+    std::string_view layer = entity.Text(8);
+    return IsLayerLocked(drawing, layer.empty() ? std::string_view("0") : layer);
+}
+
+namespace {
+
+const char* const kColourNames[] = {"red", "yellow", "green", "cyan", "blue", "magenta", "white"};
+
+} // namespace
+
+std::optional<int> ColourFromText(std::string_view text, bool byValues) {
+    if (std::optional<int> number = ParseTypedInteger(text, nullptr)) {
+        int low = byValues ? 0 : 1;
+        int high = byValues ? 256 : 255;
+        if (*number >= low && *number <= high)
+            return number;
+        return std::nullopt;
+    }
+    KeywordList names(byValues ? "Red Yellow Green Cyan Blue Magenta White BYLayer BYBlock"
+                               : "Red Yellow Green Cyan Blue Magenta White");
+    KeywordList::Match match = names.Find(text);
+    if (!match.keyword)
+        return std::nullopt;
+    if (*match.keyword == "BYLayer")
+        return 256;
+    if (*match.keyword == "BYBlock")
+        return 0;
+    for (int i = 0; i < 7; ++i)
+        if (EqualNoCase(*match.keyword, kColourNames[i]))
+            return i + 1;
+    return std::nullopt;
+}
+
+std::string ColourName(int colour) {
+    if (colour == 256)
+        return "BYLAYER";
+    if (colour == 0)
+        return "BYBLOCK";
+    if (colour >= 1 && colour <= 7)
+        return std::to_string(colour) + " (" + kColourNames[colour - 1] + ")";
+    return std::to_string(colour);
+}
+
+std::string CurrentLayer(const Drawing& drawing) {
+    const VarDef* def = FindVarDef("CLAYER");
+    return def ? drawing.variables().Get(*def).text : std::string("0");
+}
+
+bool ChangeObject(Drawing& drawing, Slot slot, GroupList data) {
+    const DbObject& object = *drawing.Object(slot);
+    GroupList edited;
+    if (EditedGroups(drawing, object, std::move(data), edited))
+        return false;
+    edited.insert(edited.end(), object.groups().begin() + static_cast<std::ptrdiff_t>(object.xdataStart()),
+                  object.groups().end());
+    if (edited != object.groups())
+        drawing.SetGroups(slot, std::move(edited));
+    return true;
+}
+
+} // namespace host

@@ -1,0 +1,82 @@
+// The selection that MOVE, COPY, ERASE, CHANGE and CHPROP begin with.
+#include "commands/commands.h"
+
+#include "commands/layer_records.h"
+
+#include "input/picking.h"
+#include "input/regions.h"
+#include "input/selection_sets.h"
+
+#include "host/session.h"
+
+#include <unordered_set>
+
+namespace host {
+
+Task<std::vector<Slot>> SelectObjects(Context& context) {
+    Drawing& drawing = context.drawing();
+    std::vector<Slot> selected;
+    std::unordered_set<Slot> taken;
+    auto add = [&](const std::vector<Slot>& slots) {
+        std::size_t found = 0;
+        for (Slot slot : slots)
+            if (taken.insert(slot).second) {
+                selected.push_back(slot);
+                ++found;
+            }
+        if (context.echoing())
+            context.Print(
+                std::to_string(slots.size()) + " found" +
+                (found < slots.size() ? " (" + std::to_string(slots.size() - found) + " duplicate)" : ""));
+    };
+    Query query{"Select objects: ", "Last Previous ALL", kWantSelection | kWantKeyword};
+    for (;;) {
+        Reply reply = co_await context.Ask(query);
+        if (reply.kind == Reply::Kind::Enter)
+            break;
+        if (reply.kind == Reply::Kind::Objects) {
+            add(reply.objects);
+            if (reply.fromUser)
+                break;
+            continue;
+        }
+        std::vector<Slot> slots;
+        if (reply.IsKeyword("Last")) {
+            if (Slot last = drawing.LastEntity(); last && IsSelectable(drawing, last))
+                slots.push_back(last);
+        } else if (reply.IsKeyword("Previous")) {
+            for (const EntityName& name : SelectionSets::Get().previous()) {
+                ObjectRef ref = Session::Get().Resolve(name);
+                if (ref && ref.drawing == &drawing && !ref.object->erased())
+                    slots.push_back(ref.slot);
+            }
+        } else {
+            for (Slot slot : SelectAll(drawing))
+                if (IsSelectable(drawing, slot))
+                    slots.push_back(slot);
+        }
+        add(slots);
+    }
+    std::vector<EntityName> names;
+    names.reserve(selected.size());
+    for (Slot slot : selected)
+        names.push_back(Session::NameOf(drawing, slot));
+    SelectionSets::Get().SetPrevious(std::move(names));
+    co_return selected;
+}
+
+std::vector<Slot> LeaveOutLocked(Context& context, const std::vector<Slot>& selected) {
+    const Drawing& drawing = context.drawing();
+    std::vector<Slot> open;
+    for (Slot slot : selected)
+        if (!OnLockedLayer(drawing, *drawing.Object(slot)))
+            open.push_back(slot);
+    std::size_t locked = selected.size() - open.size();
+    if (locked == 1)
+        context.Print("1 was on a locked layer.");
+    else if (locked > 1)
+        context.Print(std::to_string(locked) + " were on a locked layer.");
+    return open;
+}
+
+} // namespace host
