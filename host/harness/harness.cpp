@@ -4,6 +4,8 @@
 #include "host/output.h"
 #include "host/session.h"
 
+#include "commands/interpreter.h"
+#include "commands/undo.h"
 #include "geometry/text_box.h"
 #include "input/input_state.h"
 
@@ -59,6 +61,8 @@ TestSession::~TestSession() {
 }
 
 void TestSession::ResetHost() {
+    Interpreter::Get().Reset();
+    UndoLog::Get().Reset();
     Link::Get().Reset();
     CommandLine::Get().Reset();
     Session::Get().Reset();

@@ -3,6 +3,7 @@
 #include "host/database.h"
 #include "host/session.h"
 
+#include "commands/interpreter.h"
 #include "input/input_state.h"
 
 #include "standin/paths.h"
@@ -41,6 +42,16 @@ std::vector<std::string> Fields(std::string_view line) {
 
 void Show(std::string_view text) { standin::Transcript::Get().Write(text); }
 
+// What the command prompt takes: typed text and Enter, Escape, drawings opened or switched to, and
+// objects chosen before the command.
+standin::Asking Asking() {
+    standin::Asking asking("a command", {ActionKind::Text, ActionKind::Enter, ActionKind::Escape,
+                                         ActionKind::OpenDrawing, ActionKind::SwitchDrawing, ActionKind::Pick,
+                                         ActionKind::Select, ActionKind::Window, ActionKind::Crossing});
+    asking.prompt = "Command: ";
+    return asking;
+}
+
 // A drawing the user names by its file name or path.
 Drawing* FindOpenDrawing(std::string_view name) {
     std::string wanted(name);
@@ -66,7 +77,6 @@ CommandLine& CommandLine::Get() {
 }
 
 void CommandLine::Reset() {
-    interpreter_ = nullptr;
     aliasPath_.clear();
     aliases_.clear();
     externals_.clear();
@@ -79,17 +89,51 @@ std::optional<Call> CommandLine::NextCall() {
     for (;;) {
         // Messages of other programs (the alias editor's) are handled between commands.
         standin::PumpWindowMessages();
+        // Words typed ahead (sds_sendmessage) come before the user; the interpreter also finishes
+        // here what the last handler left.
+        std::string line;
+        standin::Action action;
+        bool typed = false;
+        if (std::optional<std::string> ahead = Interpreter::Get().BeforePrompt())
+            line = *ahead;
+        else if (!TakeTypedLine(action, line))
+            return std::nullopt;
+        else
+            typed = true;
+        if (line.empty())
+            continue;
+        std::string word = line.substr(0, line.find(' '));
+        std::string command = AliasCommand(word).value_or(word);
+        if (const ExternalCommand* external = FindExternal(command)) {
+            RunExternal(*external);
+            continue;
+        }
+        if (auto registered = Link::Get().CommandFor(command))
+            return Call{registered->second, registered->first, nullptr};
+        LineResult result = Interpreter::Get().RunLine(line);
+        if (result.call)
+            return std::move(result.call);
+        if (result.known) {
+            EndOfCommand();
+            continue;
+        }
+        Show("Unknown command \"" + FoldCase(word) + "\".  Press F1 for help.\n");
+        // In a script an unknown command is a script gone astray; at the terminal the user may
+        // simply type again.
+        if (typed)
+            user.Reject(action, Asking(), "unknown command");
+    }
+}
+
+bool CommandLine::TakeTypedLine(standin::Action& action, std::string& line) {
+    standin::UserStream& user = standin::UserStream::Get();
+    for (;;) {
         if (user.Failed() || user.AtEnd())
-            return std::nullopt;
+            return false;
         Show("\nCommand: ");
-        standin::Asking asking("a command",
-                               {ActionKind::Text, ActionKind::Enter, ActionKind::Escape,
-                                ActionKind::OpenDrawing, ActionKind::SwitchDrawing, ActionKind::Pick,
-                                ActionKind::Select, ActionKind::Window, ActionKind::Crossing});
-        asking.prompt = "Command: ";
-        standin::Action action = user.Take(asking);
+        action = user.Take(Asking());
         if (user.Failed())
-            return std::nullopt;
+            return false;
         switch (action.kind) {
         case ActionKind::Escape:
             Show("*Cancel*\n");
@@ -100,14 +144,14 @@ std::optional<Call> CommandLine::NextCall() {
                 path = action.text;
             std::string error;
             if (!Session::Get().Open(path, &error))
-                user.Reject(action, asking, error);
+                user.Reject(action, Asking(), error);
             continue;
         }
         case ActionKind::SwitchDrawing:
             if (Drawing* drawing = FindOpenDrawing(action.text))
                 Session::Get().SetActive(*drawing);
             else
-                user.Reject(action, asking, "no open drawing has that name");
+                user.Reject(action, Asking(), "no open drawing has that name");
             continue;
         case ActionKind::Pick:
         case ActionKind::Select:
@@ -115,37 +159,16 @@ std::optional<Call> CommandLine::NextCall() {
         case ActionKind::Crossing:
             // Objects chosen before a command make the pick-first set.
             if (!AddToPickFirst(action))
-                user.Reject(action, asking, "it names no entity of the drawing");
+                user.Reject(action, Asking(), "it names no entity of the drawing");
             continue;
         case ActionKind::Text:
-            break;
-        default:
+            line = std::string(TrimBlanks(action.text));
+            return true;
+        default: // Enter alone does nothing at the command prompt
             continue;
         }
-        std::string line(TrimBlanks(action.text));
-        if (line.empty())
-            continue;
-        std::string word = line.substr(0, line.find(' '));
-        if (std::optional<std::string> command = AliasCommand(word))
-            word = *command;
-        if (const ExternalCommand* external = FindExternal(word)) {
-            RunExternal(*external);
-            continue;
-        }
-        if (auto registered = Link::Get().CommandFor(word))
-            return Call{registered->second, registered->first, nullptr};
-        if (RunWord(line)) {
-            EndOfCommand();
-            continue;
-        }
-        Show("Unknown command \"" + FoldCase(word) + "\".  Press F1 for help.\n");
-        // In a script an unknown command is a script gone astray; at the terminal the user may
-        // simply type again.
-        user.Reject(action, asking, "unknown command");
     }
 }
-
-bool CommandLine::RunWord(const std::string& line) { return interpreter_ && interpreter_(line); }
 
 void CommandLine::RunExternal(const ExternalCommand& command) {
     std::string commandLine = command.command;

@@ -1,6 +1,9 @@
 // sds_entget, sds_entgetx, sds_entmod, sds_entmake, sds_entmakex, sds_entdel, sds_entnext,
 // sds_entlast, sds_entupd, sds_handent.
 #include "host/calllog.h"
+
+#include "commands/undo.h"
+
 #include "host/entity_data.h"
 #include "host/resbuf.h"
 #include "host/session.h"
@@ -511,6 +514,8 @@ int sds_entmod(const ResultBuffer* list) {
     if (given.hasXdata)
         if (std::optional<Refusal> refusal = MergeXdata(drawing, edited, given.xdata))
             return Fail(refusal->errnoValue);
+    // One undo step for the whole change: a layer made for it included.
+    UndoStep step(drawing, "ENTMOD");
     if (role == ObjectRole::Entity && IsEntity(drawing, object))
         MakeMissingLayer(drawing, edited);
     if (edited == object.groups())
@@ -531,13 +536,23 @@ int sds_entmod(const ResultBuffer* list) {
     return STATUS_OK;
 }
 
+// Each change through these functions is one undo step (a complex entity at its SEQEND, a block
+// definition at its ENDBLK: the parts before change nothing).
 int sds_entmake(const ResultBuffer* list) {
     LogCall("sds_entmake", [&] { return std::vector<std::string>{FormatList(list)}; });
+    Drawing* drawing = TheSession().active();
+    if (!drawing)
+        return Fail(kErrnoInvalidName);
+    UndoStep step(*drawing, "ENTMAKE");
     return MakeEntity(list, nullptr);
 }
 
 int sds_entmakex(const ResultBuffer* list, EntityName* result) {
     LogCall("sds_entmakex", [&] { return std::vector<std::string>{FormatList(list)}; });
+    Drawing* drawing = TheSession().active();
+    if (!drawing)
+        return Fail(kErrnoInvalidName);
+    UndoStep step(*drawing, "ENTMAKE");
     EntityName made{{0, 0}};
     int status = MakeEntity(list, &made);
     if (status == STATUS_OK && result)
@@ -556,6 +571,7 @@ int sds_entdel(const EntityName* entity) {
         return Fail(kErrnoInvalidName);
     if (OnLockedLayer(*ref.drawing, *ref.object))
         return Fail(kErrnoLockedLayer);
+    UndoStep step(*ref.drawing, "ENTDEL");
     ref.drawing->SetErased(ref.slot, !ref.object->erased());
     return STATUS_OK;
 }

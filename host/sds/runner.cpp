@@ -3,7 +3,8 @@
 #include "host/command_line.h"
 #include "host/link.h"
 
-#include "standin/transcript.h"
+#include "aliases/alias_reload.h"
+
 #include "standin/user_stream.h"
 
 #include <windows.h>
@@ -12,19 +13,9 @@ namespace host {
 
 namespace {
 
-// The alias editor tells the host, with this registered message, that it saved "vorl.pgp".
-UINT AliasEditMessage() {
-    static const UINT message = RegisterWindowMessageA("AliasEditMSG");
-    return message;
-}
-
 LRESULT CALLBACK MainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == AliasEditMessage() && message != 0) {
-        std::string error;
-        if (!CommandLine::Get().ReloadAliases(&error) && !error.empty())
-            standin::Transcript::Get().Write("\n" + error + "\n");
+    if (HandleAliasNotice(message, wParam, lParam))
         return 0;
-    }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -32,7 +23,7 @@ LRESULT CALLBACK MainWindowProcedure(HWND window, UINT message, WPARAM wParam, L
 
 HWND MakeMainWindow() {
     static const ATOM windowClass = [] {
-        AliasEditMessage();
+        AliasEditMessage(); // registered before any editor may post it
         WNDCLASSA description{};
         description.lpfnWndProc = MainWindowProcedure;
         description.hInstance = reinterpret_cast<HINSTANCE>(GetModuleHandleA(nullptr));

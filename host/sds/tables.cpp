@@ -1,6 +1,9 @@
 // sds_tblsearch, sds_tblnext, sds_tblobjname, sds_namedobjdict, sds_dictsearch, sds_regapp,
 // sds_xdsize, sds_xdroom, sds_snvalid, sds_xstrcase.
 #include "host/calllog.h"
+
+#include "commands/undo.h"
+
 #include "host/entity_data.h"
 #include "host/resbuf.h"
 #include "host/session.h"
@@ -211,6 +214,7 @@ int sds_regapp(const char* application) {
         return Fail(kErrnoInvalidSymbolName);
     if (drawing->FindRecord(Table::Appid, application))
         return Fail(kErrnoDuplicateApplication);
+    UndoStep step(*drawing, "REGAPP");
     GroupList record{Group::Text(0, "APPID"), Group::Text(2, application), Group::Integer(70, 0)};
     if (std::optional<Refusal> refusal = MakeRecord(*drawing, std::move(record), nullptr))
         return Fail(refusal->errnoValue);

@@ -7,6 +7,10 @@
 
 #include "sds_support.h"
 
+#include <windows.h>
+
+#include <cstdio>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -183,6 +187,23 @@ TEST(Link, AliasesStandForTheirCommands) {
     EXPECT_THAT(session.Transcript(), HasSubstr("Hello from the probe."));
     EXPECT_THAT(session.Transcript(), HasSubstr("Counted 1."));
     EXPECT_FALSE(session.UserFailed());
+}
+
+TEST(Link, TheAliasEditorsNoticeReloadsTheAliases) {
+    TestSession session;
+    std::string file = session.WorkPath("vorl.pgp");
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    std::fputs("HI,*HELLO\r\n", out);
+    std::fclose(out);
+    ASSERT_TRUE(CommandLine::Get().LoadAliases(file, nullptr));
+    out = std::fopen(file.c_str(), "wb");
+    std::fputs("GREET,*HELLO\r\n", out);
+    std::fclose(out);
+    ASSERT_TRUE(PostMessageA(session.mainWindow(), RegisterWindowMessageA("AliasEditMSG"), 100, 100));
+    session.Type({"GREET"});
+    ASSERT_TRUE(session.RunLibrary(Probe()).libraryLoaded);
+    EXPECT_THAT(session.Transcript(), HasSubstr("Hello from the probe."));
+    EXPECT_FALSE(CommandLine::Get().AliasCommand("HI"));
 }
 
 TEST(Link, AliasFileLines) {

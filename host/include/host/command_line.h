@@ -1,13 +1,15 @@
 // The host's command line: it prompts "Command: ", takes what the user types from the user
-// stream, and runs it: a registered name of the library becomes a call for the request loop; an
-// alias of "vorl.pgp" stands for its command; an external command of "vorl.pgp" starts its
-// program; anything else goes to the host-command interpreter, and a word nobody knows prints
-// "Unknown command". Picks of drawings (open, switch) are taken here too.
+// stream (words typed ahead by sds_sendmessage first), and runs it: a registered name of the
+// library becomes a call for the request loop; an alias of "vorl.pgp" stands for its command; an
+// external command of "vorl.pgp" starts its program; anything else goes to the host-command
+// interpreter (commands/interpreter.h), and a word nobody knows prints "Unknown command". Drawings
+// opened or switched to and objects chosen before a command are taken here too.
 #pragma once
 
 #include "host/link.h"
 
-#include <functional>
+#include "standin/user_action.h"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -35,11 +37,6 @@ public:
     // user stream ends or fails (nothing is given).
     std::optional<Call> NextCall();
 
-    // The host-command interpreter: given a typed command line, it runs it and answers true, or
-    // answers false for a word it does not know.
-    using Interpreter = std::function<bool(std::string_view line)>;
-    void SetInterpreter(Interpreter interpreter) { interpreter_ = std::move(interpreter); }
-
     // Reads aliases and external commands from a "vorl.pgp" file (a Linux path), replacing those
     // read before. false with *error for a file that cannot be read or a malformed line; then
     // the aliases read before stay as they were.
@@ -54,10 +51,10 @@ public:
     const ExternalCommand* FindExternal(std::string_view name) const;
 
 private:
-    bool RunWord(const std::string& line);
+    // The next line the user types at the command prompt; false when the user stream ends or fails.
+    bool TakeTypedLine(standin::Action& action, std::string& line);
     void RunExternal(const ExternalCommand& command);
 
-    Interpreter interpreter_;
     std::string aliasPath_;
     std::map<std::string, std::string> aliases_; // folded alias -> command
     std::map<std::string, ExternalCommand> externals_;
