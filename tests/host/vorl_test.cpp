@@ -157,6 +157,14 @@ TEST_F(Vorl, TheTourRunsOnTheSampleDrawing) {
     ASSERT_TRUE(drawing) << error;
     EXPECT_TRUE(drawing->FindBlock("DOOR"));
     EXPECT_NE(drawing->FindRecord(Table::Layer, "墙体"), 0u);
+    // What the tour did: a green layer TOUR, current, with a line on it; the circle undone.
+    Slot tour = drawing->FindRecord(Table::Layer, "TOUR");
+    ASSERT_NE(tour, 0u);
+    EXPECT_EQ(drawing->Object(tour)->Find(62)->integer(), 3);
+    EXPECT_EQ(drawing->variables().Get(*FindVarDef("CLAYER")).text, "TOUR");
+    const DbObject* last = drawing->Object(drawing->LastEntity());
+    EXPECT_EQ(last->type(), "LINE");
+    EXPECT_STREQ(last->layer(), "TOUR");
     std::optional<testing::Audit> audit = testing::AuditDxf(saved);
     if (audit) {
         EXPECT_EQ(audit->errors, 0) << audit->messages;
