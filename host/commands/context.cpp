@@ -54,6 +54,17 @@ Slot SelectableEntity(const Drawing& drawing, const EntityName& name) {
 
 Vec3 WorldPoint(const Vec3& ucs) { return CurrentUcs().PointToWorld(ucs); }
 
+// A point given at "Select objects:" picks what lies there.
+bool PickedObject(const Drawing& drawing, const Vec3& ucs, Reply& reply) {
+    Slot hit = PickAt(drawing, ucs);
+    if (!hit)
+        return false;
+    const DbObject* entity = drawing.Object(hit);
+    reply.kind = Reply::Kind::Objects;
+    reply.objects.push_back(entity->parent() ? entity->parent() : hit);
+    return true;
+}
+
 } // namespace
 
 Context::Awaiter Context::Ask(Query query) { return Awaiter(*this, std::move(query)); }
@@ -168,8 +179,14 @@ bool Context::FromToken(const Token& token, const Query& query, Reply& reply, st
                 return true;
             }
         }
-        if (wants & kWantPoint)
+        if (wants & (kWantPoint | kWantSelection))
             if (std::optional<Vec3> point = ParseTypedPoint(token.text, CurrentPointContext(query.base))) {
+                if (wants & kWantSelection) {
+                    if (PickedObject(*drawing_, *point, reply))
+                        return true;
+                    why = Refusal(wants);
+                    return false;
+                }
                 SetLastPoint(*point);
                 reply.kind = Reply::Kind::Point;
                 reply.point = WorldPoint(*point);
@@ -196,17 +213,20 @@ bool Context::FromToken(const Token& token, const Query& query, Reply& reply, st
         return false;
     }
     case Token::Kind::Point:
-    case Token::Kind::Point3d:
+    case Token::Kind::Point3d: {
+        Vec3 ucs{token.point[0], token.point[1], token.point[2]};
+        if (token.kind == Token::Kind::Point)
+            ucs.z = CurrentPointContext(std::nullopt).elevation;
         if (wants & kWantPoint) {
-            Vec3 ucs{token.point[0], token.point[1], token.point[2]};
-            if (token.kind == Token::Kind::Point)
-                ucs.z = CurrentPointContext(std::nullopt).elevation;
             SetLastPoint(ucs);
             reply.kind = Reply::Kind::Point;
             reply.point = WorldPoint(ucs);
             return true;
         }
+        if ((wants & kWantSelection) && PickedObject(*drawing_, ucs, reply))
+            return true;
         break;
+    }
     case Token::Kind::Real:
         if ((wants & kWantReal) || ((wants & kWantInteger) && token.real == std::floor(token.real))) {
             reply.kind = Reply::Kind::Number;
@@ -250,8 +270,8 @@ bool Context::FromToken(const Token& token, const Query& query, Reply& reply, st
 }
 
 Context::Outcome Context::AskUser(const Query& query, Reply& reply) {
-    standin::Transcript::Get().StartLine();
     if (query.wants & kWantSelection) {
+        // The host's selection prompt starts its own line.
         std::vector<Slot> selected;
         if (AskObjects(*drawing_, InputRules{}, selected) == STATUS_CANCEL) {
             cancelStatus_ = STATUS_CANCEL;
@@ -262,6 +282,7 @@ Context::Outcome Context::AskUser(const Query& query, Reply& reply) {
         reply.fromUser = true;
         return Outcome::Answered;
     }
+    standin::Transcript::Get().StartLine();
     InputRules rules;
     rules.keywords = KeywordList(query.keywords);
     if (!query.enter)

@@ -17,14 +17,14 @@ Task<std::vector<Slot>> SelectObjects(Context& context) {
     Drawing& drawing = context.drawing();
     std::vector<Slot> selected;
     std::unordered_set<Slot> taken;
-    auto add = [&](const std::vector<Slot>& slots) {
+    auto add = [&](const std::vector<Slot>& slots, bool counted) {
         std::size_t found = 0;
         for (Slot slot : slots)
             if (taken.insert(slot).second) {
                 selected.push_back(slot);
                 ++found;
             }
-        if (context.echoing())
+        if (context.echoing() && !counted)
             context.Print(
                 std::to_string(slots.size()) + " found" +
                 (found < slots.size() ? " (" + std::to_string(slots.size() - found) + " duplicate)" : ""));
@@ -35,7 +35,8 @@ Task<std::vector<Slot>> SelectObjects(Context& context) {
         if (reply.kind == Reply::Kind::Enter)
             break;
         if (reply.kind == Reply::Kind::Objects) {
-            add(reply.objects);
+            // The user's own selection counted its objects as they came.
+            add(reply.objects, reply.fromUser);
             if (reply.fromUser)
                 break;
             continue;
@@ -55,7 +56,7 @@ Task<std::vector<Slot>> SelectObjects(Context& context) {
                 if (IsSelectable(drawing, slot))
                     slots.push_back(slot);
         }
-        add(slots);
+        add(slots, false);
     }
     std::vector<EntityName> names;
     names.reserve(selected.size());

@@ -287,6 +287,46 @@ TEST_F(EditCommandsTest, AnEmptySelectionFailsTheCommand) {
     EXPECT_EQ(Run({{TYPE_STRING, "ERASE"}, {TYPE_ENAME, Name(line)}}), STATUS_ERROR);
 }
 
+TEST_F(EditCommandsTest, SelectionSetItemsGiveTheirMembers) {
+    Slot first = AddLine(0, 0, 1, 0);
+    Slot second = AddLine(0, 1, 1, 1);
+    Slot third = AddLine(0, 2, 1, 2);
+    SelectionSetName set{};
+    EntityName name = Name(first);
+    ASSERT_EQ(sds_ssadd(&name, nullptr, &set), STATUS_OK);
+    name = Name(second);
+    ASSERT_EQ(sds_ssadd(&name, &set, &set), STATUS_OK);
+    Slot last = drawing().LastEntity();
+    EXPECT_EQ(sds_command(TYPE_STRING, "_.copy", TYPE_SELSET, &set, TYPE_STRING, "", TYPE_STRING, "0,0,0",
+                          TYPE_STRING, "0,0,0", 0),
+              STATUS_OK);
+    // Two copies in place, after the entity that was last.
+    Slot copy = drawing().NextEntity(last);
+    ASSERT_NE(copy, 0u);
+    EXPECT_EQ(Point(copy, 10), Point(first, 10));
+    ASSERT_NE(drawing().NextEntity(copy), 0u);
+    EXPECT_EQ(Point(drawing().NextEntity(copy), 10), Point(second, 10));
+    EXPECT_EQ(Point(third, 10)[1], 2);
+    // A freed set names nothing: the item is refused.
+    ASSERT_EQ(sds_ssfree(&set), STATUS_OK);
+    EXPECT_EQ(sds_command(TYPE_STRING, "_erase", TYPE_SELSET, &set, TYPE_STRING, "", 0), STATUS_ERROR);
+    EXPECT_FALSE(Object(first).erased());
+}
+
+TEST_F(EditCommandsTest, PointsAtTheSelectionPickWhatLiesThere) {
+    Slot first = AddLine(0, 0, 10, 0);
+    Slot second = AddLine(0, 5, 10, 5);
+    EXPECT_EQ(Run({{TYPE_STRING, "ERASE"}, PointItem(TYPE_POINT, 4, 0), {TYPE_STRING, ""}}), STATUS_OK);
+    EXPECT_TRUE(Object(first).erased());
+    EXPECT_FALSE(Object(second).erased());
+    EXPECT_EQ(Words({"ERASE", "6,5", ""}), STATUS_OK);
+    EXPECT_TRUE(Object(second).erased());
+    // A point where nothing lies is refused.
+    AddLine(0, 9, 10, 9);
+    EXPECT_EQ(Words({"ERASE", "50,50", ""}), STATUS_ERROR);
+    EXPECT_THAT(Transcript(), HasSubstr("*Invalid selection*"));
+}
+
 TEST_F(EditCommandsTest, SelectionWordsLastPreviousAll) {
     AddLayer("frozen", 7, 1);
     Slot hidden = AddLine(0, 2, 1, 2, "frozen");
