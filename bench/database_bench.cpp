@@ -9,6 +9,8 @@
 #include "host/session.h"
 #include "host/template.h"
 
+#include "commands/undo.h"
+
 #include <sds.h>
 
 #include <benchmark/benchmark.h>
@@ -178,8 +180,8 @@ void Entget(benchmark::State& state) {
 }
 BENCHMARK(Entget)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Each entity read, given another colour and written back, as a library's edit loop does; the
-// undo journal records every change (and is emptied between passes).
+// Each entity read, given another colour and written back, as a library's edit loop does; each
+// change is an undo step with its before-image (the history is emptied between passes).
 void Entmod(benchmark::State& state) {
     host::Drawing& drawing = SessionDrawing();
     int pass = 0;
@@ -196,6 +198,7 @@ void Entmod(benchmark::State& state) {
             sds_relrb(colour);
         }
         state.PauseTiming();
+        host::UndoLog::Get().Reset();
         drawing.ClearJournal();
         state.ResumeTiming();
     }

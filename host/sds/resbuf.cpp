@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 namespace host {
@@ -157,18 +156,32 @@ double RadiansToDegrees(double radians) { return radians * (180.0 / M_PI); }
 bool GroupsFromList(const Drawing& drawing, const ResultBuffer* list, std::string_view type,
                     const DbObject* stored, ListGroups& given, int& errnoValue) {
     bool inXdata = false;
-    // How often each code came so far, and where the stored object has each code: the stored group
-    // at the same occurrence gives a point its dimensions and an angle its exact degrees.
-    std::unordered_map<int, int> seen;
-    std::unordered_map<int, std::vector<std::size_t>> storedAt;
-    if (stored)
+    // How often each code came so far (few codes, many groups each at most), and where the stored
+    // object has each code, sorted by code with each code's groups in order: the stored group at
+    // the same occurrence gives a point its dimensions and an angle its exact degrees.
+    std::vector<std::pair<int, int>> seen;
+    auto occurrenceOf = [&](int code) {
+        for (auto& [known, count] : seen)
+            if (known == code)
+                return count++;
+        seen.emplace_back(code, 1);
+        return 0;
+    };
+    std::vector<std::pair<int, std::size_t>> storedAt;
+    if (stored) {
+        storedAt.reserve(stored->xdataStart());
         for (std::size_t i = 0; i < stored->xdataStart(); ++i)
-            storedAt[stored->groups()[i].code()].push_back(i);
+            storedAt.emplace_back(stored->groups()[i].code(), i);
+        std::stable_sort(storedAt.begin(), storedAt.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
     auto storedMatch = [&](int code, int occurrence) -> const Group* {
-        auto found = storedAt.find(code);
-        if (found == storedAt.end() || occurrence >= static_cast<int>(found->second.size()))
+        auto first = std::lower_bound(storedAt.begin(), storedAt.end(), code,
+                                      [](const auto& entry, int wanted) { return entry.first < wanted; });
+        auto at = first + occurrence;
+        if (at >= storedAt.end() || at->first != code)
             return nullptr;
-        return &stored->groups()[found->second[static_cast<std::size_t>(occurrence)]];
+        return &stored->groups()[at->second];
     };
     for (const ResultBuffer* node = list; node; node = node->next) {
         if (node->type == -1) {
@@ -183,7 +196,7 @@ bool GroupsFromList(const Drawing& drawing, const ResultBuffer* list, std::strin
         if (node->type == -2)
             continue;
         int code = node->type == TYPE_GROUP0 ? 0 : node->type;
-        int occurrence = inXdata ? 0 : seen[code]++;
+        int occurrence = inXdata ? 0 : occurrenceOf(code);
         const Group* match = inXdata ? nullptr : storedMatch(code, occurrence);
         int dimensions = 3;
         if (KindOfCode(code) == ValueKind::Point && !inXdata)

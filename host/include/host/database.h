@@ -236,7 +236,8 @@ public:
     // The number of records so far; RollBack(n) undoes every change after the first n records.
     std::size_t journalSize() const { return journal_.size(); }
     void RollBack(std::size_t size);
-    // Forget the journal (a save does not, a new undo history does).
+    // Forget the journal (a save does not, a new undo history does; the undo log built on it
+    // must then be forgotten too).
     void ClearJournal() { journal_.clear(); }
 
 private:
