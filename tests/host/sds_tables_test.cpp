@@ -2,6 +2,7 @@
 #include "host/harness.h"
 #include "host/session.h"
 
+#include "host_test_support.h"
 #include "sds_support.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,18 @@ TEST(Tables, SearchNamesInAnyCase) {
         << "layouts are not block table entries";
     EntityName name;
     EXPECT_EQ(sds_tblobjname("LAYER", "missing", &name), STATUS_ERROR);
+}
+
+TEST(Tables, AShapeFileStyleIsFoundByItsEmptyName) {
+    if (!testing::HaveFixtures())
+        GTEST_SKIP() << "no shared fixtures at " << testing::FixtureFolder();
+    TestSession session;
+    std::string error;
+    ASSERT_TRUE(session.Open(testing::FixtureFolder() + "/r12-leader.dxf", &error)) << error;
+    HostList shapes(sds_tblsearch("STYLE", "", 0));
+    ASSERT_TRUE(shapes);
+    EXPECT_EQ(shapes.Text(3), "ltypeshp.shx");
+    EXPECT_EQ(shapes.Find(70)->value.integer & 1, 1);
 }
 
 TEST(Tables, NextWalksInOrderSkippingErasedAndFollowsSearch) {
