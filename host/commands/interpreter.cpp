@@ -225,8 +225,11 @@ std::optional<std::string> Interpreter::BeforePrompt() {
         const std::vector<RequestRecord>& requests = Link::Get().requests();
         if (!requests.empty() && requests.back().code == REQUEST_CALL && requests.back().name == lispCall_ &&
             requests.back().failure.empty()) {
+            // A list the call gave reads as LISP reads it: one value as itself, several as a list.
             const std::string& value = requests.back().value;
-            if (value != "void")
+            if (const ResultBuffer* list = Link::Get().lastList())
+                Show(PrintLispValue(list));
+            else if (value != "void")
                 Show(value.empty() ? "nil" : value);
         }
         lispCall_.clear();

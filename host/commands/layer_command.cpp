@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_set>
 
 namespace host {
 
@@ -37,12 +38,13 @@ std::string QuotedName(const DbObject& record) { return "\"" + std::string(recor
 // nothing are reported.
 std::vector<Slot> LayersOfList(Context& context, std::string_view list) {
     std::vector<Slot> layers;
+    std::unordered_set<Slot> taken;
     for (const std::string& name : SplitNameList(list)) {
         std::vector<Slot> matched = MatchRecords(context.drawing(), Table::Layer, name);
         if (matched.empty())
             context.Print("No matching layer names found for \"" + name + "\".");
         for (Slot slot : matched)
-            if (std::find(layers.begin(), layers.end(), slot) == layers.end())
+            if (taken.insert(slot).second)
                 layers.push_back(slot);
     }
     return layers;
@@ -98,9 +100,10 @@ bool SetCurrent(Context& context, std::string_view name) {
 void ListLayers(Context& context, std::string_view patterns) {
     const Drawing& drawing = context.drawing();
     std::vector<Slot> layers;
+    std::unordered_set<Slot> taken;
     for (const std::string& pattern : SplitNameList(patterns.empty() ? "*" : patterns))
         for (Slot slot : MatchRecords(drawing, Table::Layer, pattern))
-            if (std::find(layers.begin(), layers.end(), slot) == layers.end())
+            if (taken.insert(slot).second)
                 layers.push_back(slot);
     context.Print("Layer name                      State            Color        Linetype");
     for (Slot slot : layers) {
