@@ -1,0 +1,33 @@
+// Helpers the layer commands share: lists of layer names, the host's "-LAYER" command, command
+// echo, and the objects the user selected before a command started.
+#pragma once
+
+#include <afxcoll.h>
+#include <sds.h>
+
+// The index of name in the array, or -1; with ignoreCase letters are compared without regard to
+// their case (a two-byte character is compared whole).
+int FindLayerName(const CStringArray& names, const char* name, bool ignoreCase);
+// Appends name unless the array holds it already, ignoring case. True when it was appended.
+bool AddUniqueLayerName(CStringArray& names, const char* name);
+
+// The names as one "-LAYER" name list, each escaped so that it matches only itself, joined by
+// commas; with commaAfterEach every name, the last one too, is followed by a comma.
+CString JoinLayerNames(const CStringArray& names, bool commaAfterEach);
+
+// Runs "-LAYER", option, names and Enter; with confirmCurrent the "Y" that answers the host's
+// question whether the current layer is really to be turned off comes before the Enter.
+void RunLayerOption(const char* option, const char* names, bool confirmCurrent);
+
+// "CMDECHO": the value read into echo (only when the status is STATUS_OK), and set as a 16-bit
+// integer.
+int GetCmdEcho(int& echo);
+int SetCmdEcho(int echo);
+
+// A new set holding the objects the user selected before the command started (none when there
+// were none). STATUS_OK with the set in set; the caller frees it.
+int TakePickFirstSet(SelectionSetName& set);
+
+// The host's highlight of every object of the set: sds_redraw mode 3 shows it highlighted, mode 4
+// normally again.
+void RedrawSet(const SelectionSetName& set, int mode);
