@@ -92,17 +92,21 @@ int Link::NextRequest(int status) {
         requests_.back().answer = status;
     }
     FinishCall();
-    ReleaseList(value_);
-    value_ = nullptr;
-
+    // The value the last call set stays while the command line runs (it prints it), and goes when
+    // the next request is sent.
+    auto send = [&](RequestRecord record) {
+        ReleaseList(value_);
+        value_ = nullptr;
+        return Send(std::move(record));
+    };
     if (!queuedCodes_.empty()) {
         int code = queuedCodes_.front();
         queuedCodes_.erase(queuedCodes_.begin());
-        return Send(RequestRecord{code, -1, {}, {}, {}, {}, false, 0});
+        return send(RequestRecord{code, -1, {}, {}, {}, {}, false, 0});
     }
     if (!loadSent_) {
         loadSent_ = true;
-        return Send(RequestRecord{REQUEST_LOAD, -1, {}, {}, {}, {}, false, 0});
+        return send(RequestRecord{REQUEST_LOAD, -1, {}, {}, {}, {}, false, 0});
     }
     std::optional<Call> next;
     if (!queuedCalls_.empty()) {
@@ -116,14 +120,17 @@ int Link::NextRequest(int status) {
     } else
         next = CommandLine::Get().NextCall();
     if (!next) {
-        if (unloadSent_)
+        if (unloadSent_) {
+            ReleaseList(value_);
+            value_ = nullptr;
             throw EndOfSession{0};
+        }
         unloadSent_ = true;
-        return Send(RequestRecord{REQUEST_UNLOAD, -1, {}, {}, {}, {}, false, 0});
+        return send(RequestRecord{REQUEST_UNLOAD, -1, {}, {}, {}, {}, false, 0});
     }
     RequestRecord record{REQUEST_CALL, next->code, next->name, FormatList(next->arguments), {}, {}, false, 0};
     call_ = std::move(next);
-    return Send(std::move(record));
+    return send(std::move(record));
 }
 
 int Link::Defun(const char* name, int code) {

@@ -158,6 +158,18 @@ TEST(Link, CallsOfLispFunctionsAndUnknownCodes) {
     EXPECT_EQ(session.Heap().badFrees, 0u);
 }
 
+TEST(Link, TheValueOfACallIsKeptAndReleased) {
+    TestSession session;
+    session.link().QueueCall("probe-echo", sds_buildlist(TYPE_SHORT, 5, 0));
+    session.Type({"HELLO"});
+    ASSERT_TRUE(session.RunLibrary(Probe()).libraryLoaded);
+    const std::vector<RequestRecord>& requests = session.Requests();
+    ASSERT_GE(requests.size(), 3u);
+    EXPECT_EQ(requests[1].value, "(5)");
+    EXPECT_EQ(session.link().lastList(), nullptr) << "released when the session ended";
+    EXPECT_EQ(session.Heap().live, 0u);
+}
+
 TEST(Link, TheCallLogShowsWhatTheLibraryPassed) {
     TestSession session;
     session.Type({"LINE"});

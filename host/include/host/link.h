@@ -75,8 +75,8 @@ public:
     // --- Records
     const std::vector<RequestRecord>& requests() const { return requests_; }
     const std::vector<int>& exits() const { return exits_; }
-    // The value the last call set with sds_retlist (null for none); the host keeps it until the
-    // next request.
+    // The value the last call set with sds_retlist (null for none); the host keeps it while the
+    // command line runs after the call, until it sends the next request.
     const ResultBuffer* lastList() const { return value_; }
 
     // --- Used by the sds_ functions of the loop
