@@ -264,8 +264,9 @@ CommandTask RunLayer(Context& context) {
             for (Slot slot : layers.value_or(std::vector<Slot>{}))
                 ChangeObject(drawing, slot, {Group::Integer(370, weight)});
         } else if (chosen == "Plot") {
+            // "Yes" and "No" answer too, as the layer-state restore sends them.
             Reply value =
-                co_await context.Ask({"Enter a plotting preference [Plot/No plot] <Plot>: ", "Plot No"});
+                co_await context.Ask({"Enter a plotting preference [Plot/No plot] <Plot>: ", "Plot No Yes"});
             int plot = value.IsKeyword("No") ? 0 : 1;
             std::optional<std::vector<Slot>> layers =
                 co_await AskLayers(context, "Enter layer name(s) for this plot preference", true);

@@ -199,6 +199,10 @@ TEST_F(LayerCommandTest, LinetypeLineweightAndPlot) {
     EXPECT_EQ(Interpreter::Get().runningCommand(), "-LAYER");
     EXPECT_EQ(Run({{TYPE_STRING, "LW"}, {TYPE_REAL, 0.3}, {TYPE_STRING, "B"}, {TYPE_STRING, ""}}), STATUS_OK);
     EXPECT_EQ(layer("B").Find(370)->integer(), 30);
+    // The layer-state restore answers the plot question with Y or N.
+    EXPECT_EQ(Words({"-layer", "P", "Y", "A", "P", "N", "B", ""}), STATUS_OK);
+    EXPECT_EQ(layer("A").Find(290)->integer(), 1);
+    EXPECT_EQ(layer("B").Find(290)->integer(), 0);
     EXPECT_EQ(Words({"-layer", "LW", "0.26", ""}), STATUS_OK);
     EXPECT_THAT(Transcript(), HasSubstr("Invalid lineweight."));
 }
