@@ -42,6 +42,18 @@ TEST_F(CommandLineTest, QueuedTextRunsBeforeThePrompt) {
     EXPECT_EQ(Object(drawing().LastEntity()).Find(11)->point()[0], 2);
 }
 
+TEST_F(CommandLineTest, ValuesOfTheLibraryPrintInLispNotation) {
+    session().Type({"(probe-echo 5)", "(probe-echo \"a\" '(1 2) 2.5)", "(probe-echo '(8 . \"0\"))",
+                    "(probe-echo (getvar \"CLAYER\") (entlast))"});
+    RunOutcome run = session().RunLibrary(PROBE_LIBRARY);
+    ASSERT_TRUE(run.libraryLoaded) << run.error;
+    EXPECT_FALSE(run.userFailed) << session().UserFailure();
+    EXPECT_THAT(Transcript(), HasSubstr("(probe-echo 5)\n5\n"));
+    EXPECT_THAT(Transcript(), HasSubstr("\n(\"a\" (1.0 2.0) 2.5)\n"));
+    EXPECT_THAT(Transcript(), HasSubstr("\n(8 . \"0\")\n"));
+    EXPECT_THAT(Transcript(), HasSubstr("\n(\"0\" nil)\n"));
+}
+
 TEST_F(CommandLineTest, LispFormsCallTheLibraryAndPrintItsValue) {
     session().Type({"(probe-nil)", "(c:HELLO)", "(nosuch)", "(c:LINE)", "U"});
     RunOutcome run = session().RunLibrary(PROBE_LIBRARY);
