@@ -242,12 +242,8 @@ int sds_getfiled(const char* title, const char* defaultName, const char* extensi
     const std::optional<std::string> chosen = ChooseFile(title, defaultName, extension, flags);
     if (!chosen)
         return STATUS_CANCEL;
-    if (result->type == TYPE_STRING && result->value.string) {
-        // The old string goes back through a list of its own, so that it is freed as sds_relrb would.
-        ResultBuffer* old = NewNode(TYPE_STRING);
-        old->value.string = result->value.string;
-        ReleaseList(old);
-    }
+    if (result->type == TYPE_STRING)
+        FreeHeapBlock(result->value.string);
     result->type = TYPE_STRING;
     result->value.string = HeapString(*chosen);
     return STATUS_OK;
