@@ -4,3 +4,7 @@
 
 #include <afx.h>
 #include <afxwinapp.h>
+// Windows, dialogs and their data exchange, and the standard controls.
+#include <afxwnd_.h>
+#include <afxdlg_.h>
+#include <afxctrl_.h>
