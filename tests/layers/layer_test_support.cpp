@@ -2,6 +2,7 @@
 
 #include "input/selection_sets.h"
 
+#include "host/resbuf.h"
 #include "host/session.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +198,15 @@ int AnswerOf(const host::TestSession& session, const std::string& name) {
         if (request.code == REQUEST_CALL && EqualNoCase(request.name, name))
             answer = request.answered ? request.answer : -1;
     return answer;
+}
+
+std::vector<int> RedrawModes(const host::TestSession& session, const EntityName& entity) {
+    std::vector<int> modes;
+    std::string name = host::FormatName(&entity);
+    for (const host::CallRecord& call : session.Calls().Calls("sds_redraw"))
+        if (call.arguments.size() == 2 && call.arguments[0] == name)
+            modes.push_back(std::stoi(call.arguments[1]));
+    return modes;
 }
 
 std::size_t LiveSelectionSets() { return host::SelectionSets::Get().liveCount(); }

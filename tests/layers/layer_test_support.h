@@ -59,6 +59,9 @@ void RunLines(host::TestSession& session, const std::vector<std::string>& lines)
 // when it was not called.
 int AnswerOf(const host::TestSession& session, const std::string& name);
 
+// The sds_redraw modes the library used on the entity, in order (3 highlights, 4 shows normally).
+std::vector<int> RedrawModes(const host::TestSession& session, const EntityName& entity);
+
 // Selection sets still alive after a run (none should be).
 std::size_t LiveSelectionSets();
 
