@@ -4,6 +4,8 @@
 #include <toolbelt/command_table.h>
 #include <toolbelt/list_helpers.h>
 
+#include "text_characters.h"
+
 #include <windows.h>
 
 #include <cstring>
@@ -20,20 +22,6 @@ const char* TextArgument(const ResultBuffer* args, int position) {
     if (!args || args->type != TYPE_STRING || !args->value.string)
         return nullptr;
     return args->value.string;
-}
-
-// Length of the character at text: two bytes for a lead byte followed by a trail byte, else one.
-size_t CharacterLength(const char* text) {
-    return IsDBCSLeadByte(static_cast<BYTE>(text[0])) && text[1] != '\0' ? 2 : 1;
-}
-
-// The start of the last character of text; walked from the start, so that a trail byte is never
-// taken for a character of its own.
-const char* LastCharacter(const char* text) {
-    const char* last = text;
-    for (const char* c = text; *c; c += CharacterLength(c))
-        last = c;
-    return last;
 }
 
 // The pieces of text between runs of the delimiter characters; never empty, and a two-byte

@@ -6,6 +6,8 @@
 
 #include <resource.h>
 
+#include "text_characters.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -125,16 +127,10 @@ int NewStringResultBuffer(int type, const char* text, ResultBuffer** node) {
 CString EscapeWildcards(const char* name) {
     static const char kSpecial[] = "#@.*?~[]-,`";
     CString escaped;
-    for (const char* c = name; *c; ++c) {
-        if (IsDBCSLeadByte(static_cast<BYTE>(*c)) && c[1]) {
-            escaped += c[0];
-            escaped += c[1];
-            ++c;
-            continue;
-        }
-        if (std::strchr(kSpecial, *c))
+    for (const char* c = name; *c; c += CharacterLength(c)) {
+        if (CharacterLength(c) == 1 && std::strchr(kSpecial, *c))
             escaped += '`';
-        escaped += *c;
+        escaped += CString(c, static_cast<int>(CharacterLength(c)));
     }
     return escaped;
 }

@@ -1,0 +1,41 @@
+// vorl.exe as a user runs it from the build's host folder: it loads Toolbelt.dll from its own
+// folder, with the resource module beside it, and the library registers its names.
+#include "runtime_test_support.h"
+
+#include "standin/testroot.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+TEST(Program, LoadsTheLibraryAndRunsAScript) {
+    standin::TestRoot sandbox;
+    std::string script = sandbox.WorkPath("session.scr");
+    std::ofstream(script) << "::# nothing but the load\n";
+    std::string transcript = sandbox.WorkPath("transcript.txt");
+    std::string command = "cd '" + sandbox.Work() + "' && '" + std::string(VORL_HOST_DIR) +
+                          "/vorl.exe' --script '" + script + "' --transcript '" + transcript + "' >'" +
+                          sandbox.WorkPath("out.txt") + "' 2>'" + sandbox.WorkPath("err.txt") + "'";
+    int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << ReadFile(sandbox.WorkPath("err.txt"));
+    std::string text = ReadFile(transcript);
+    EXPECT_THAT(text, HasSubstr("Project loaded.")) << text;
+    EXPECT_THAT(text, Not(HasSubstr("== message box"))) << "the resource module is beside the library";
+}
+
+} // namespace
