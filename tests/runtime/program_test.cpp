@@ -1,5 +1,5 @@
 // vorl.exe as a user runs it from the build's host folder: it loads Toolbelt.dll from its own
-// folder, with the resource module beside it, and the library registers its names.
+// folder, with the resource module beside it, registers its names and answers a LISP call.
 #include "runtime_test_support.h"
 
 #include "standin/testroot.h"
@@ -25,7 +25,8 @@ std::string ReadFile(const std::string& path) {
 TEST(Program, LoadsTheLibraryAndRunsAScript) {
     standin::TestRoot sandbox;
     std::string script = sandbox.WorkPath("session.scr");
-    std::ofstream(script) << "::# nothing but the load\n";
+    std::ofstream(script)
+        << "::# a LISP function of the library\n(vx_str_to_list \",\" \"walls,doors,,windows\")\n";
     std::string transcript = sandbox.WorkPath("transcript.txt");
     std::string command = "cd '" + sandbox.Work() + "' && '" + std::string(VORL_HOST_DIR) +
                           "/vorl.exe' --script '" + script + "' --transcript '" + transcript + "' >'" +
@@ -35,6 +36,7 @@ TEST(Program, LoadsTheLibraryAndRunsAScript) {
     EXPECT_EQ(WEXITSTATUS(raw), 0) << ReadFile(sandbox.WorkPath("err.txt"));
     std::string text = ReadFile(transcript);
     EXPECT_THAT(text, HasSubstr("Project loaded.")) << text;
+    EXPECT_THAT(text, HasSubstr("(\"walls\" \"doors\" \"windows\")")) << text;
     EXPECT_THAT(text, Not(HasSubstr("== message box"))) << "the resource module is beside the library";
 }
 
