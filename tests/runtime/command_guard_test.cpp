@@ -5,6 +5,8 @@
 #include <toolbelt/command_guard.h>
 #include <toolbelt/sysvars.h>
 
+#include "commands/undo.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -94,14 +96,26 @@ TEST(CommandGuard, SavesSilencesGroupsAndRestoresInOrder) {
     }
 }
 
-TEST(CommandGuard, SilencesCommandEchoWhileTheCommandRuns) {
+TEST(CommandGuard, SilencesEchoAndGroupsTheCommandForOneUndo) {
     host::TestSession session;
+    host::UndoLog& undo = host::UndoLog::Get();
     SetSysVarInt("cmdecho", 1);
+    Point3 a = {0, 0, 0}, b = {1, 1, 0};
     {
         CCommandGuard guard;
         EXPECT_EQ(GetSysVarInt("cmdecho"), 0);
+        EXPECT_EQ(undo.OpenGroups(session.drawing()), 2);
+        EXPECT_FALSE(undo.automatic());
+        runtime_testing::Make(sds_buildlist(TYPE_GROUP0, "LINE", 10, a, 11, b, 0));
+        runtime_testing::Make(sds_buildlist(TYPE_GROUP0, "CIRCLE", 10, a, 40, 1.0, 0));
     }
     EXPECT_EQ(GetSysVarInt("cmdecho"), 1);
+    EXPECT_EQ(undo.OpenGroups(session.drawing()), 0);
+    EXPECT_TRUE(undo.automatic());
+    EntityName last;
+    ASSERT_EQ(sds_entlast(&last), STATUS_OK);
+    sds_command(TYPE_STRING, "U", 0);
+    EXPECT_NE(sds_entlast(&last), STATUS_OK) << "one U takes back the whole command";
 }
 
 } // namespace
