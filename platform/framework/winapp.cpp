@@ -86,8 +86,8 @@ BOOL CWinThread::InitInstance() { return TRUE; }
 // Without windows there is no message loop to run: the application ends.
 int CWinThread::Run() { return ExitInstance(); }
 int CWinThread::ExitInstance() { return 0; }
-// No window of the application takes messages before they are dispatched.
-BOOL CWinThread::PreTranslateMessage(MSG*) { return FALSE; }
+// A queued message is offered to the window it is for, then to its parents, before it is dispatched.
+BOOL CWinThread::PreTranslateMessage(MSG* pMsg) { return CWnd::WalkPreTranslateTree(NULL, pMsg); }
 
 CWinApp::CWinApp(LPCTSTR lpszAppName, AFX_MODULE_STATE* pModuleState)
     : m_pszAppName(NULL), m_pszExeName(NULL), m_hInstance(pModuleState->m_hCurrentInstanceHandle),

@@ -442,9 +442,7 @@ BOOL CWnd::IsDialogMessage(LPMSG lpMsg) { return ::IsDialogMessageA(m_hWnd, lpMs
 
 BOOL AfxPreTranslateMessage(MSG* pMsg) {
     CWinApp* app = AfxGetApp();
-    if (app != NULL && app->PreTranslateMessage(pMsg))
-        return TRUE;
-    return CWnd::WalkPreTranslateTree(NULL, pMsg);
+    return app != NULL ? app->PreTranslateMessage(pMsg) : CWnd::WalkPreTranslateTree(NULL, pMsg);
 }
 
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {

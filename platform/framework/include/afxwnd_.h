@@ -450,7 +450,8 @@ private:
 
 // The window procedure of every window the framework routes.
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
-// Offers a message taken from the queue to the current application and the windows it is for.
+// Offers a message taken from the queue to the current application (which offers it to the windows
+// it is for), or without an application to those windows.
 BOOL AfxPreTranslateMessage(MSG* pMsg);
 
 class CMenu : public CObject {

@@ -338,3 +338,69 @@ TEST_F(ControlsTest, AFilterBarThatIsATrailByteStaysInItsCharacter) {
 
 } // namespace
 } // namespace dialog_test
+
+namespace dialog_test {
+namespace {
+
+// An application that counts the keys offered to it before they are dispatched.
+class CountingApp : public CWinApp {
+public:
+    CountingApp() : CWinApp("计数") {}
+    int keys = 0;
+    BOOL PreTranslateMessage(MSG* pMsg) override {
+        if (pMsg->message == WM_KEYDOWN)
+            ++keys;
+        return CWinApp::PreTranslateMessage(pMsg);
+    }
+};
+
+HHOOK g_appHook = nullptr;
+
+// The hook a library installs so that its dialogs see their input inside a host's loop: the
+// application's pre-translation, a handled message made a null message.
+LRESULT CALLBACK PreTranslatingHook(int code, WPARAM remove, LPARAM lParam) {
+    auto* message = reinterpret_cast<MSG*>(lParam);
+    bool input = (message->message >= WM_KEYFIRST && message->message <= WM_KEYLAST) ||
+                 message->message == WM_MOUSEMOVE;
+    if (code >= 0 && remove == PM_REMOVE && input && AfxGetApp()->PreTranslateMessage(message)) {
+        message->message = WM_NULL;
+        message->wParam = 0;
+        message->lParam = 0;
+    }
+    return CallNextHookEx(g_appHook, code, remove, lParam);
+}
+
+class OkCounter : public CDialog {
+public:
+    OkCounter() : CDialog(kPlainDialog) {}
+    int oks = 0;
+
+protected:
+    void OnOK() override {
+        ++oks;
+        CDialog::OnOK();
+    }
+};
+
+TEST_F(ControlsTest, TheApplicationSeesTheDialogsKeysAndPassesThemToTheDialog) {
+    CountingApp app;
+    Script("::enter\n");
+    OkCounter dialog;
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(app.keys, 1);
+    EXPECT_EQ(dialog.oks, 1);
+}
+
+TEST_F(ControlsTest, AKeyTheHookAlreadyHadTranslatedIsHandledOnce) {
+    CountingApp app;
+    g_appHook = SetWindowsHookExA(WH_GETMESSAGE, &PreTranslatingHook, nullptr, 0);
+    Script("::enter\n");
+    OkCounter dialog;
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    UnhookWindowsHookEx(g_appHook);
+    EXPECT_EQ(dialog.oks, 1);
+    EXPECT_EQ(app.keys, 1) << "the loop gets a null message after the hook handled the key";
+}
+
+} // namespace
+} // namespace dialog_test
