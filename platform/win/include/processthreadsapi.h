@@ -5,6 +5,7 @@
 #pragma once
 
 #include <windef.h>
+#include <winuser_show.h>
 #include <winerror.h>
 
 typedef struct _STARTUPINFOA {
@@ -47,21 +48,6 @@ typedef struct _PROCESS_INFORMATION {
 #define NORMAL_PRIORITY_CLASS 0x00000020
 #define STARTF_USESHOWWINDOW 0x00000001
 
-#ifndef SW_HIDE
-#define SW_HIDE 0
-#define SW_SHOWNORMAL 1
-#define SW_NORMAL 1
-#define SW_SHOWMINIMIZED 2
-#define SW_SHOWMAXIMIZED 3
-#define SW_MAXIMIZE 3
-#define SW_SHOWNOACTIVATE 4
-#define SW_SHOW 5
-#define SW_MINIMIZE 6
-#define SW_SHOWMINNOACTIVE 7
-#define SW_SHOWNA 8
-#define SW_RESTORE 9
-#define SW_SHOWDEFAULT 10
-#endif
 
 extern "C" {
 // Starts the program. applicationName, when given, is the program's path and commandLine its whole

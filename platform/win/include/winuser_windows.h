@@ -19,6 +19,7 @@
 #pragma once
 
 #include <windef.h>
+#include <winuser_show.h>
 #include <winerror.h>
 #include <winuser_styles.h>
 
@@ -270,22 +271,6 @@ typedef struct tagNMHDR {
 #define SWP_NOOWNERZORDER 0x0200
 #define SWP_NOSENDCHANGING 0x0400
 
-// ShowWindow.
-#ifndef SW_HIDE
-#define SW_HIDE 0
-#define SW_SHOWNORMAL 1
-#define SW_NORMAL 1
-#define SW_SHOWMINIMIZED 2
-#define SW_SHOWMAXIMIZED 3
-#define SW_MAXIMIZE 3
-#define SW_SHOWNOACTIVATE 4
-#define SW_SHOW 5
-#define SW_MINIMIZE 6
-#define SW_SHOWMINNOACTIVE 7
-#define SW_SHOWNA 8
-#define SW_RESTORE 9
-#define SW_SHOWDEFAULT 10
-#endif
 
 // PeekMessage.
 #define PM_NOREMOVE 0x0000
