@@ -5,6 +5,8 @@
 #include "host/resbuf.h"
 #include "host/session.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -217,6 +219,22 @@ void SetVariable(const char* name, const char* text) {
 
 void SetVariable(const char* name, int value) {
     EXPECT_EQ(host::SetVariableChecked(name, host::VarValue::Short(value)), 0) << name;
+}
+
+std::string UseOwnIniFile(host::TestSession& session) {
+    std::string folder = runtime_testing::WindowsPath(session.WorkPath(""));
+    host::Session::Get().SetExeDir(folder);
+    return TextVariable("EXEDIR") + "vorl.ini";
+}
+
+std::string IniValue(const std::string& iniPath, const char* key) {
+    char value[256] = {};
+    GetPrivateProfileStringA("VORLEXCMD", key, "(none)", value, sizeof value, iniPath.c_str());
+    return value;
+}
+
+void SetIniValue(const std::string& iniPath, const char* key, const char* value) {
+    EXPECT_TRUE(WritePrivateProfileStringA("VORLEXCMD", key, value, iniPath.c_str()));
 }
 
 std::string TextVariable(const char* name) {

@@ -65,6 +65,13 @@ std::vector<int> RedrawModes(const host::TestSession& session, const EntityName&
 // Selection sets still alive after a run (none should be).
 std::size_t LiveSelectionSets();
 
+// Points "EXEDIR" at the session's own working folder, so that the library's ini file "vorl.ini"
+// lies there; gives that file's Windows path.
+std::string UseOwnIniFile(host::TestSession& session);
+// The value of a key of section "VORLEXCMD" in the ini file, "(none)" when it has none; and a write.
+std::string IniValue(const std::string& iniPath, const char* key);
+void SetIniValue(const std::string& iniPath, const char* key, const char* value);
+
 // Sets a system variable as sds_setvar would (the test fails when the host refuses it).
 void SetVariable(const char* name, const char* text);
 void SetVariable(const char* name, int value);
