@@ -51,6 +51,55 @@ TEST_F(ModalTest, ATemplateThatCannotBeMadeGivesMinusOneWithoutTakingAnAction) {
     EXPECT_FALSE(standin::UserStream::Get().AtEnd()) << "the action is left for what comes next";
 }
 
+// The plain dialog, ending itself in one of the ways a program can.
+class SelfEnding : public CDialog {
+public:
+    enum class Way { AtInit, ByDestroying, ByQuitting };
+    explicit SelfEnding(Way way) : CDialog(kPlainDialog), m_way(way) {}
+
+protected:
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        if (m_way == Way::AtInit)
+            EndDialog(5);
+        return TRUE;
+    }
+    void OnOK() override {
+        if (m_way == Way::ByDestroying)
+            DestroyWindow();
+        else
+            PostQuitMessage(3);
+    }
+
+private:
+    Way m_way;
+};
+
+TEST_F(ModalTest, ADialogEndedWhileItOpensIsNeverShown) {
+    Script("::click 1\n");
+    SelfEnding dialog(SelfEnding::Way::AtInit);
+    EXPECT_EQ(dialog.DoModal(), 5);
+    EXPECT_TRUE(standin::ShownDialogs().empty());
+    EXPECT_FALSE(standin::UserStream::Get().AtEnd());
+}
+
+TEST_F(ModalTest, ADialogDestroyedByItsHandlerEndsItsLoop) {
+    Script("::click 1\n");
+    SelfEnding dialog(SelfEnding::Way::ByDestroying);
+    EXPECT_EQ(dialog.DoModal(), -1);
+    EXPECT_EQ(dialog.m_hWnd, nullptr);
+}
+
+TEST_F(ModalTest, AQuitMessageEndsTheDialogAndStaysForTheProgramsLoop) {
+    Script("::click 1\n");
+    SelfEnding dialog(SelfEnding::Way::ByQuitting);
+    EXPECT_EQ(dialog.DoModal(), -1);
+    MSG message{};
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(message.wParam, 3u);
+}
+
 TEST_F(ModalTest, TheEndOfTheStreamCancelsTheDialogAndFailsTheSession) {
     CSampleDlg dialog;
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
