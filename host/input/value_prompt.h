@@ -33,7 +33,7 @@ struct ValueSpec {
     std::function<void(const Vec3&)> onMove;
 };
 
-// The action kinds a prompt of the spec takes.
+// The action kinds a prompt so described takes.
 standin::KindSet ValueKinds(const ValueSpec& spec);
 
 // Takes actions from the prompt until one answers. A keyword or arbitrary text is remembered for
