@@ -1,0 +1,13 @@
+// What the entry dialogs refuse, so that the editor never writes a line it cannot read back.
+#include "entry_dialogs.h"
+
+#include "shortcutpad.h"
+
+BOOL CheckEntryTexts(HWND owner, LPCTSTR name, std::initializer_list<LPCTSTR> otherFields) {
+    BOOL sound = CString(name).Find(',') < 0 && name[0] != ';';
+    for (LPCTSTR field : otherFields)
+        sound = sound && CString(field).Find(',') < 0;
+    if (!sound)
+        ShowPadMessage(owner, CShortcutPadApp::LoadResString(IDS_BAD_CHARACTER), MB_OK);
+    return sound;
+}
