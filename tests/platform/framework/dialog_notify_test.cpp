@@ -215,3 +215,34 @@ TEST_F(NotifyTest, TheIconAndBitmapOfTheResourcesAreShown) {
 
 } // namespace
 } // namespace dialog_test
+
+namespace dialog_test {
+namespace {
+
+// The sample with more items in its extended list than the list shows at once.
+class LongListDlg : public CSampleDlg {
+protected:
+    BOOL OnInitDialog() override {
+        CSampleDlg::OnInitDialog();
+        CListBox* list = static_cast<CListBox*>(GetDlgItem(kExtendedList));
+        for (int i = 10; i < 40; ++i)
+            list->AddString(("item" + std::to_string(i)).c_str());
+        log.clear();
+        return TRUE;
+    }
+};
+
+TEST_F(NotifyTest, AnItemBelowTheVisibleRowsIsScrolledToAndClicked) {
+    Script("::choose 1040 item37\n::dblclick 1040 A\n::click 2\n");
+    LongListDlg dialog;
+    dialog.DoModal();
+    EXPECT_FALSE(Failed()) << Failure();
+    // A, B, c, then item10 to item39 in order: item37 is the 31st item.
+    EXPECT_EQ(dialog.log,
+              (std::vector<std::string>{"LBN_SETFOCUS 1040", "LBN_SELCHANGE 1040 caret 30",
+                                        "LBN_SELCHANGE 1040 caret 0", "LBN_DBLCLK 1040 caret 0"}));
+    EXPECT_EQ(LastClosed().Control(kExtendedList)->selected, std::vector<int>{0});
+}
+
+} // namespace
+} // namespace dialog_test
