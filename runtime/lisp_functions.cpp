@@ -3,6 +3,7 @@
 // by position; a missing or wrongly typed one never reaches the work.
 #include <toolbelt/command_table.h>
 #include <toolbelt/list_helpers.h>
+#include <toolbelt/yes_no_dialog.h>
 
 #include "text_characters.h"
 
@@ -84,6 +85,21 @@ extern "C" int vx_str_to_list(ResultBuffer* args) {
     }
     sds_retlist(list);
     sds_relrb(list);
+    return STATUS_OK;
+}
+
+extern "C" int vx_get_yes_no(ResultBuffer* args) {
+    const char* prompt = TextArgument(args, 0);
+    if (!prompt) {
+        sds_retnil();
+        return STATUS_OK;
+    }
+    CYesNoDlg dialog(CWnd::FromHandle(sds_getmainhwnd()));
+    dialog.m_prompt = prompt;
+    if (dialog.DoModal() == IDOK)
+        sds_rett();
+    else
+        sds_retnil();
     return STATUS_OK;
 }
 

@@ -100,5 +100,3 @@ TOOLBELT_NOT_YET_BUILT(c_getsel)
 TOOLBELT_NOT_YET_BUILT(c_aliasedit)
 TOOLBELT_NOT_YET_BUILT(c_sysvdlg)
 TOOLBELT_NOT_YET_BUILT(C_filter)
-// The yes/no question waits for the dialog layer.
-TOOLBELT_NOT_YET_BUILT(vx_get_yes_no)

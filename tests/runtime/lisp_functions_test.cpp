@@ -4,8 +4,11 @@
 
 #include "host/output.h"
 
+#include "standin/dialogs.h"
 #include "standin/registry.h"
+#include "standin/resources.h"
 
+#include <afxwin.h>
 #include <windows.h>
 
 #include <gmock/gmock.h>
@@ -62,6 +65,48 @@ TEST(StrToList, SplitsAtRunsOfDelimiterCharacters) {
     }
     EXPECT_EQ(calls.back().value, "(\"" + std::string(1500, 'x') + "\" \"" + std::string(1499, 'x') + "\")")
         << "texts of any length";
+}
+
+TEST(GetYesNo, AsksInTheYesNoDialogOverTheMainWindow) {
+    struct Case {
+        const char* action;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"::click 1", "T"}, {"::enter", "T"}, {"::click 2", "nil"}, {"::escape", "nil"}, {"::close", "nil"}};
+    host::TestSession session(VORL_HOST_DIR);
+    standin::ClearShownDialogs();
+    std::string script;
+    for (const Case& c : cases) {
+        session.link().QueueCall("vx_get_yes_no", TextArguments({"删除这些对象吗?"}));
+        script += std::string(c.action) + "\n";
+    }
+    session.link().QueueCall("vx_get_yes_no", nullptr);
+    session.link().QueueCall("vx_get_yes_no", ShortArgument(1));
+    session.TypeScript(script);
+    std::vector<WORD> icons;
+    standin::SetDialogWatcher([&](HWND dialog) {
+        const rc::ImageResource* icon = standin::IconResource(CWnd::FromHandle(dialog)->GetIcon(TRUE));
+        icons.push_back(icon ? icon->id.number : 0);
+    });
+    std::vector<host::RequestRecord> calls = RunCalls(session, "vx_get_yes_no");
+    standin::SetDialogWatcher(nullptr);
+
+    ASSERT_EQ(calls.size(), std::size(cases) + 2);
+    for (size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].value, i < std::size(cases) ? cases[i].value : "nil") << i;
+        EXPECT_EQ(calls[i].answer, LINK_OK);
+    }
+    const std::vector<standin::ShownDialog>& shown = standin::ShownDialogs();
+    ASSERT_EQ(shown.size(), std::size(cases)) << "no dialog without a prompt";
+    for (const standin::ShownDialog& dialog : shown) {
+        EXPECT_EQ(dialog.templateName, "#138");
+        EXPECT_EQ(dialog.caption, "VORL提示：");
+        EXPECT_EQ(dialog.owner, session.link().mainWindow());
+        ASSERT_NE(dialog.opened.Control(1027), nullptr);
+        EXPECT_EQ(dialog.opened.Control(1027)->text, "删除这些对象吗?");
+    }
+    EXPECT_EQ(icons, std::vector<WORD>(std::size(cases), 218));
 }
 
 std::string RegistryValue(const char* key, const char* name) {
@@ -174,6 +219,42 @@ TEST(MakeErrorPath, SucceedsOnlyForAFolderThatIsThereOrWasMade) {
     EXPECT_FALSE(fs::exists(session.WorkPath("missing")));
     size_t entries = std::distance(fs::directory_iterator(work), fs::directory_iterator());
     EXPECT_EQ(entries, 6u) << "existing, wildX, afile and the three made";
+}
+
+} // namespace
+
+namespace {
+
+TEST(LispCallForm, TheFunctionsTypedAtTheCommandLine) {
+    host::TestSession session(VORL_HOST_DIR);
+    Point3 from = {1, 2, 0}, to = {4, 6, 0};
+    Make(sds_buildlist(TYPE_GROUP0, "LINE", 10, from, 11, to, 0));
+    // Backslashes are doubled inside the host's LISP strings.
+    std::string folder;
+    for (char c : WindowsPath(session.WorkPath("made")))
+        folder += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    session.TypeScript("(vx_str_to_list \",\" \"a,b,,c\")\n"
+                       "(vx_GetEntityExt (entlast))\n"
+                       "(vx_get_yes_no \"继续吗?\")\n"
+                       "::click 1\n"
+                       "(vorlMakeErrorPath \"" +
+                       folder +
+                       "\")\n"
+                       "(vorlSetRegLocalStr \"Software\\\\Vorl\" \"Name\")\n");
+    RunCalls(session, "vx_str_to_list");
+    const std::string& transcript = session.Transcript();
+    EXPECT_THAT(transcript, ::testing::HasSubstr("(\"a\" \"b\" \"c\")"));
+    EXPECT_THAT(transcript, ::testing::HasSubstr("\n((4.0 6.0 0.0) (1.0 2.0 0.0))\n"));
+    EXPECT_THAT(transcript, ::testing::HasSubstr("\nT\n"));
+    EXPECT_TRUE(std::filesystem::is_directory(session.WorkPath("made")));
+    EXPECT_EQ(host::Alerts(), std::vector<std::string>{"3参数错误"});
+    std::vector<std::string> names;
+    for (const host::RequestRecord& request : session.Requests())
+        if (request.code == REQUEST_CALL)
+            names.push_back(request.name + " " + request.value + " " + std::to_string(request.answer));
+    EXPECT_EQ(names, (std::vector<std::string>{"vx_str_to_list (\"a\" \"b\" \"c\") 1",
+                                               "vx_GetEntityExt ((4 6 0) (1 2 0)) 1", "vx_get_yes_no T 1",
+                                               "vorlMakeErrorPath  1", "vorlSetRegLocalStr  3"}));
 }
 
 } // namespace
