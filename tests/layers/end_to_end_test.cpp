@@ -1,0 +1,126 @@
+// vorl.exe running the isolation commands on a real drawing and saving it: the saved layer table
+// shows the isolation, and an isolation undone by LAYUNISO leaves the layers as the file had them.
+#include "standin/testroot.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace {
+
+const std::string kDrawing = std::string(VORL_SHARED_DIR) + "/fixtures/dxf/r2000-example.dxf";
+
+// The transcript vorl.exe prints is UTF-8.
+std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+std::string Trimmed(std::string text) {
+    while (!text.empty() && (text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? "" : text.substr(first);
+}
+
+struct LayerTable {
+    std::map<std::string, std::pair<int, int>> layers; // name: colour (62), flags (70)
+    std::string current;                               // $CLAYER
+};
+
+// The layer records and the current layer of a DXF file, read pair by pair.
+LayerTable ReadLayers(const std::string& path) {
+    LayerTable table;
+    std::ifstream file(path, std::ios::binary);
+    std::string code, value;
+    bool inLayer = false, wantCurrent = false;
+    std::string name;
+    int colour = 0, flags = 0;
+    auto flush = [&] {
+        if (inLayer && !name.empty())
+            table.layers[name] = {colour, flags};
+        inLayer = false;
+    };
+    while (std::getline(file, code) && std::getline(file, value)) {
+        int group = std::atoi(Trimmed(code).c_str());
+        value = Trimmed(value);
+        if (wantCurrent && group == 8)
+            table.current = value;
+        wantCurrent = group == 9 && value == "$CLAYER";
+        if (group == 0) {
+            flush();
+            inLayer = value == "LAYER";
+            name.clear();
+            colour = flags = 0;
+        } else if (inLayer && group == 2)
+            name = value;
+        else if (inLayer && group == 62)
+            colour = std::atoi(value.c_str());
+        else if (inLayer && group == 70)
+            flags = std::atoi(value.c_str());
+    }
+    flush();
+    return table;
+}
+
+// Runs vorl.exe on the drawing with the script lines and saves it; the saved file's path.
+std::string RunAndSave(const standin::TestRoot& sandbox, const std::string& lines) {
+    std::string script = sandbox.WorkPath("session.scr");
+    std::ofstream(script) << lines;
+    std::string saved = sandbox.WorkPath("saved.dxf");
+    std::string command = "cd '" + sandbox.Work() + "' && '" + std::string(VORL_HOST_DIR) + "/vorl.exe' '" +
+                          kDrawing + "' --script '" + script + "' --save '" + saved + "' >'" +
+                          sandbox.WorkPath("out.txt") + "' 2>'" + sandbox.WorkPath("err.txt") + "'";
+    int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << ReadFile(sandbox.WorkPath("err.txt"))
+                                   << ReadFile(sandbox.WorkPath("out.txt"));
+    return saved;
+}
+
+class IsolationOnARealDrawing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(kDrawing))
+            GTEST_SKIP() << "the fixture " << kDrawing << " is not there";
+    }
+};
+
+TEST_F(IsolationOnARealDrawing, TheSavedDrawingKeepsOnlyThePickedLayerOn) {
+    standin::TestRoot sandbox;
+    // 8D is a polyline on layer "Tavolo 2".
+    std::string saved = RunAndSave(sandbox, "LAYISO\n::select 8D\n\n");
+    LayerTable before = ReadLayers(kDrawing), after = ReadLayers(saved);
+    ASSERT_EQ(after.layers.size(), before.layers.size()) << ReadFile(sandbox.WorkPath("out.txt"));
+    EXPECT_EQ(after.current, "Tavolo 2");
+    for (const auto& [name, state] : before.layers) {
+        SCOPED_TRACE(name);
+        int colour = std::abs(state.first);
+        EXPECT_EQ(after.layers[name].first, name == "Tavolo 2" ? colour : -colour)
+            << "on only the picked layer";
+        EXPECT_EQ(after.layers[name].second, state.second) << "frozen and locked as they were";
+    }
+    EXPECT_THAT(ReadFile(sandbox.WorkPath("out.txt")),
+                ::testing::HasSubstr(Utf8(u8"已隔离图层 Tavolo 2.\n")));
+}
+
+TEST_F(IsolationOnARealDrawing, AnUndoneIsolationLeavesTheLayersAsTheFileHadThem) {
+    standin::TestRoot sandbox;
+    std::string saved = RunAndSave(sandbox, "LAYISO\n::select 8D 8E\n\nLAYUNISO\n");
+    LayerTable before = ReadLayers(kDrawing), after = ReadLayers(saved);
+    EXPECT_EQ(after.current, before.current);
+    EXPECT_EQ(after.layers, before.layers);
+    std::string transcript = ReadFile(sandbox.WorkPath("out.txt"));
+    EXPECT_THAT(transcript, ::testing::HasSubstr(Utf8(u8"已隔离 2 个图层.图层 Tavolo 2 为当前图层.\n")));
+    EXPECT_THAT(transcript, ::testing::HasSubstr(Utf8(u8"已恢复由 LAYISO 命令隔离的图层.")));
+}
+
+} // namespace
