@@ -48,7 +48,6 @@ typedef struct _PROCESS_INFORMATION {
 #define NORMAL_PRIORITY_CLASS 0x00000020
 #define STARTF_USESHOWWINDOW 0x00000001
 
-
 extern "C" {
 // Starts the program. applicationName, when given, is the program's path and commandLine its whole
 // command line (argument 0 included); else the program is the command line's first argument (a

@@ -19,4 +19,5 @@
 #include <shellapi.h>
 #include <winuser_windows.h>
 #include <winuser_menus.h>
+#include <winuser_dialogs.h>
 #include <wingdi.h>

@@ -271,7 +271,6 @@ typedef struct tagNMHDR {
 #define SWP_NOOWNERZORDER 0x0200
 #define SWP_NOSENDCHANGING 0x0400
 
-
 // PeekMessage.
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001
