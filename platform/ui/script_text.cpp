@@ -61,7 +61,7 @@ constexpr Word kWords[] = {
     {"tryagain", ActionKind::Answer, Args::None, "::tryagain", IDTRYAGAIN},
     {"continue", ActionKind::Answer, Args::None, "::continue", IDCONTINUE},
     {"file", ActionKind::ChooseFile, Args::Path, "::file PATH"},
-    {"click", ActionKind::Click, Args::Id, "::click ID"},
+    {"click", ActionKind::Click, Args::IdOptPoint, "::click ID [X,Y]"},
     {"check", ActionKind::Check, Args::Id, "::check ID"},
     {"uncheck", ActionKind::Uncheck, Args::Id, "::uncheck ID"},
     {"settext", ActionKind::SetText, Args::IdText, "::settext ID TEXT"},

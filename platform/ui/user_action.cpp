@@ -177,6 +177,11 @@ Actions& Actions::ChooseFile(std::string_view path) { return Push(WithText(Actio
 Actions& Actions::CancelFile() { return Answer(IDCANCEL); }
 
 Actions& Actions::Click(int control) { return Push(WithControl(ActionKind::Click, control)); }
+Actions& Actions::Click(int control, UserPoint at) {
+    Action action = WithControl(ActionKind::Click, control);
+    action.point = at;
+    return Push(std::move(action));
+}
 Actions& Actions::Check(int control) { return Push(WithControl(ActionKind::Check, control)); }
 Actions& Actions::Uncheck(int control) { return Push(WithControl(ActionKind::Uncheck, control)); }
 

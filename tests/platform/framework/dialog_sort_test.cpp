@@ -298,11 +298,11 @@ TEST_F(ListViewTest, SelectedRowsAreWalkedTopToBottom) {
 }
 
 TEST_F(DialogTest, AColumnClickSortsTheSamplesListOneWayAndThenTheOther) {
-    standin::Action header;
-    header.kind = standin::ActionKind::Click;
-    header.control = kListView;
-    header.point = standin::UserPoint{100, 5}; // over the second column's heading
-    Act(standin::Actions().Add(header).Add(header).Click(IDCANCEL));
+    // A click over the second column's heading, as a script writes it.
+    standin::ParsedLine header = standin::ParseLine("::click " + std::to_string(kListView) + " 100,5");
+    ASSERT_TRUE(header.ok()) << header.error;
+    ASSERT_TRUE(header.action);
+    Act(standin::Actions().Add(*header.action).Add(*header.action).Click(IDCANCEL));
     CSampleDlg dialog;
     std::vector<std::string> orders;
     standin::SetDialogWatcher([&](HWND waiting) {

@@ -41,7 +41,7 @@ enum class ActionKind {
     ChooseFile, // a file dialog ends with the file `text` (a Linux or Windows path, as written)
 
     // In the open dialog; `control` is the control's id.
-    Click,       // click the button `control`
+    Click,       // click `control` (at `point` in client coordinates when given, e.g. a list view's header)
     Check,       // check the check box or radio button `control`
     Uncheck,     // uncheck the check box `control`
     SetText,     // replace the text of the edit or combo box `control` by `text` (may be empty)
@@ -95,7 +95,7 @@ struct Action {
     std::string text;
     std::optional<std::uint64_t> handle; // Pick
     std::vector<std::uint64_t> handles;  // Select
-    std::optional<UserPoint> point;      // Pick, CursorMove, RightClick
+    std::optional<UserPoint> point;      // Pick, CursorMove, Click, RightClick
     std::array<UserPoint, 2> corners{};  // Window, Crossing
     int key = 0;                         // KeyDown, KeyUp: virtual-key code
     int answer = 0;                      // Answer: IDOK, IDCANCEL, ...
@@ -159,6 +159,7 @@ public:
     Actions& CancelFile(); // the same as Answer(IDCANCEL)
 
     Actions& Click(int control);
+    Actions& Click(int control, UserPoint at);
     Actions& Check(int control);
     Actions& Uncheck(int control);
     Actions& SetText(int control, std::string_view text);
