@@ -139,6 +139,16 @@ TEST(LayMch, SettlesTheTargetLayer) {
     }
 }
 
+TEST(LayMch, AsksForObjectsWithoutAPickFirstSet) {
+    host::TestSession session(VORL_HOST_DIR);
+    MakeLayer("WALLS", 0);
+    EntityName line = Line("0", 0), onWalls = Line("WALLS", 5);
+    RunLines(session, {"LAYMCH", Select({line}), "", Pick(onWalls)});
+    EXPECT_THAT(session.Transcript(), HasSubstr("\n选择要改变图层的对象<退出>: "));
+    EXPECT_EQ(LayerOf(line), "WALLS");
+    EXPECT_EQ(LiveSelectionSets(), 0u);
+}
+
 TEST(LayMch, MakesAMissingLayerWithColourSevenAndContinuousLines) {
     host::TestSession session(VORL_HOST_DIR);
     EntityName line = Line("0", 0);

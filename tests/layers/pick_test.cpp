@@ -147,6 +147,7 @@ TEST(Pchc, EscapeOrACancelledDialogEndsWithTheHighlightRemoved) {
         std::vector<std::string> answers;
     };
     const Case cases[] = {
+        {"Escape at the pick", {}},
         {"Escape at the question", {"::escape"}},
         {"the dialog cancelled", {"", "::cancel"}},
         {"the dialog cancelled in object mode", {"0", "::escape"}},
@@ -155,12 +156,16 @@ TEST(Pchc, EscapeOrACancelledDialogEndsWithTheHighlightRemoved) {
         SCOPED_TRACE(c.what);
         host::TestSession session(VORL_HOST_DIR);
         ColourDrawing drawing;
-        std::vector<std::string> lines = {"PCHC", Pick(drawing.ownColour)};
+        bool picked = !c.answers.empty();
+        std::vector<std::string> lines = {"PCHC", picked ? Pick(drawing.ownColour) : "::escape"};
         lines.insert(lines.end(), c.answers.begin(), c.answers.end());
         RunLines(session, lines);
         EXPECT_EQ(LayerColour("WALLS"), 5);
         EXPECT_EQ(ColourOf(drawing.ownColour), 3);
-        EXPECT_THAT(RedrawModes(session, drawing.ownColour), ElementsAre(3, 4));
+        if (picked)
+            EXPECT_THAT(RedrawModes(session, drawing.ownColour), ElementsAre(3, 4));
+        else
+            EXPECT_TRUE(RedrawModes(session, drawing.ownColour).empty());
         EXPECT_EQ(AnswerOf(session, "C:pchc"), LINK_ERROR);
         EXPECT_EQ(Variable("OSMODE"), 4133);
     }

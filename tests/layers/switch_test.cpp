@@ -206,15 +206,16 @@ TEST(LayerOff, TheSettingsPromptStoresTheAnswer) {
         const char* inXref; // the layer a pick inside the external reference turns off afterwards
     };
     const Case cases[] = {
-        {"B", "N", "块(B)", "N", "LX"},           {"N", "e", "无(N)", "E", "LXI"},
-        {"X", "", "块(B)", "X", "LXI"},           {"n", "", "无(N)", "n", "LX"},
-        {"E", "::escape", "图元(E)", "E", "LXI"},
+        {"B", "N", "块(B)", "N", "LX"}, {"N", "e", "无(N)", "E", "LXI"},
+        {"X", "", "块(B)", "X", "LXI"}, {nullptr, "", "块(B)", "B", "LXI"},
+        {"n", "", "无(N)", "n", "LX"},  {"E", "::escape", "图元(E)", "E", "LXI"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.ini) + " " + c.answer);
+        SCOPED_TRACE(std::string(c.ini ? c.ini : "none") + " " + c.answer);
         host::TestSession session(VORL_HOST_DIR);
         std::string ini = UseOwnIniFile(session);
-        SetIniValue(ini, "EXCMDLAYEROFF", c.ini);
+        if (c.ini)
+            SetIniValue(ini, "EXCMDLAYEROFF", c.ini);
         NestedDrawing drawing;
         RunLines(session, {"LAYEROFF", "s", c.answer, kInXref, ""});
         EXPECT_THAT(session.Transcript(),
