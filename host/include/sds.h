@@ -80,8 +80,8 @@ enum {
 enum { REQUEST_LOAD = 100, REQUEST_UNLOAD = 101, REQUEST_CALL = 102 };
 enum { LINK_OK = 1, LINK_ERROR = 3 };
 
-// The longest text the host gives as an answer to sds_getstring, sds_getkword and sds_getinput,
-// terminating zero included. Callers pass buffers of at least this size.
+// The longest text the host gives as an answer to sds_getstring, sds_getkword and sds_getinput, and
+// the longest path of sds_findfile, terminating zero included. Callers pass buffers of at least this size.
 enum { SDS_MAX_ANSWER = 512 };
 
 typedef int (*DragCallback)(Point3 cursor, TransformMatrix matrix);
@@ -163,6 +163,8 @@ int sds_invoke(const ResultBuffer* arguments, ResultBuffer** result);
 int sds_help(const char* file, const char* topic, int command);
 HWND sds_getmainhwnd(void);
 int sds_vports(ResultBuffer** result);
+// Gives the full path of a file found in the drawing's folder, the host's folder or the search path;
+// result holds SDS_MAX_ANSWER bytes, and a longer path counts as not found.
 int sds_findfile(const char* name, char* result);
 
 // Selection sets.
