@@ -306,17 +306,7 @@ TEST_F(MainDialogTest, ColumnClicksSortBytewiseFirstDescending) {
     App().SetAlias("C", "XXX", SET_APPEND, 0);
     std::vector<Seen>& seen = Watch();
     // Column 0 spans the first 80 pixels of the header, column 1 the next 200.
-    standin::Actions clicks;
-    for (double x : {10.0, 10.0, 100.0}) {
-        standin::Action click;
-        click.kind = standin::ActionKind::Click;
-        click.control = IDC_LIST;
-        click.point = standin::UserPoint{x, 5};
-        clicks.Add(click);
-    }
-    standin::UserStream::Get().Add(clicks.Escape());
-    CShortcutPadDlg dialog;
-    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(Run({"::click 1006 10,5", "::click 1006 10,5", "::click 1006 100,5", "::escape"}), IDCANCEL);
     ASSERT_EQ(seen.size(), 4u);
     EXPECT_THAT(seen[0].rows, ElementsAre("a | YYY", "B | ZZZ", "C | XXX")); // the control's own order
     EXPECT_THAT(seen[1].rows, ElementsAre("a | YYY", "C | XXX", "B | ZZZ")); // bytes, descending
