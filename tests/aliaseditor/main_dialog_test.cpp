@@ -207,6 +207,13 @@ TEST_F(MainDialogTest, CloseRunsTheOkHandlingAndClosesAfterASaveUnderAnotherName
     EXPECT_FALSE(UserFailed()) << UserFailure();
 }
 
+TEST_F(MainDialogTest, ExitFromTheMenuClosesLikeTheCloseButton) {
+    EXPECT_EQ(Run({"::menu 退出"}), IDCANCEL);
+    EXPECT_EQ(Notices(), 1); // the OK handling ran: nothing to save, the host told
+    EXPECT_EQ(ReadFile("vorl.pgp"), kOldFile);
+    EXPECT_FALSE(UserFailed()) << UserFailure();
+}
+
 TEST_F(MainDialogTest, EscapeDiscardsTheChanges) {
     EXPECT_EQ(Run({"::click 6", "::settext 1012 c", "::settext 1013 circle", "::click 1", "::escape"}),
               IDCANCEL);

@@ -6,6 +6,7 @@
 
 #include "shortcutpad.h"
 
+#include "standin/codepage.h"
 #include "standin/dialogs.h"
 #include "standin/modules.h"
 #include "standin/testfixture.h"
@@ -77,12 +78,15 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    // What the user does next, in script lines ("::yes", "::file /tmp/x.pgp", ...).
+    // What the user does next, in script lines ("::yes", "::file /tmp/x.pgp", ...) written in the
+    // code page of the tests' literals.
     static void User(std::initializer_list<std::string_view> lines) {
         std::string script;
         for (std::string_view line : lines)
             script.append(line).append("\n");
-        ASSERT_TRUE(standin::UserStream::Get().LoadScriptText(script, "user.scr"))
+        std::string utf8;
+        ASSERT_TRUE(standin::Cp936ToUtf8(script, utf8));
+        ASSERT_TRUE(standin::UserStream::Get().LoadScriptText(utf8, "user.scr"))
             << standin::UserStream::Get().FailureMessage();
     }
     static bool UserFailed() { return standin::UserStream::Get().Failed(); }
