@@ -41,6 +41,7 @@ void Session::Reset() {
     std::string exeDir = variables_.Get(*FindVarDef("EXEDIR")).text;
     variables_ = VariableStore();
     variables_.Set(*FindVarDef("EXEDIR"), VarValue::Text(exeDir));
+    ClearHiddenVariables();
 }
 
 Drawing& Session::NewDrawing() {
@@ -129,6 +130,13 @@ bool Session::SetVariable(std::string_view name, VarValue value) {
 }
 
 void Session::SetErrno(int value) { variables_.Set(*FindVarDef("ERRNO"), VarValue::Short(value)); }
+
+bool Session::HideVariable(std::string_view name) {
+    const VarDef* def = FindVarDef(name);
+    if (def)
+        hiddenVariables_.insert(VarIndex(*def));
+    return def != nullptr;
+}
 
 void Session::SetExeDir(std::string windowsPath) {
     if (!windowsPath.empty() && windowsPath.back() != '\\')

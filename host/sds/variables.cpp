@@ -122,6 +122,12 @@ bool ValueFromNode(VarType type, const ResultBuffer& node, VarValue& value) {
     return false;
 }
 
+// The definition of a variable the library may reach by name; null for an unknown or hidden one.
+const VarDef* ReachableDef(const char* name) {
+    const VarDef* def = name ? FindVarDef(name) : nullptr;
+    return def && !Session::Get().IsHidden(*def) ? def : nullptr;
+}
+
 } // namespace
 
 int SetVariableChecked(std::string_view name, VarValue value) {
@@ -157,7 +163,7 @@ extern "C" {
 
 int sds_getvar(const char* name, ResultBuffer* result) {
     LogCall("sds_getvar", [&] { return std::vector<std::string>{QuoteArgument(name)}; });
-    const VarDef* def = name ? FindVarDef(name) : nullptr;
+    const VarDef* def = ReachableDef(name);
     const VarValue* stored = def ? Session::Get().Variable(name) : nullptr;
     if (!stored || !result)
         return Fail(kErrnoUnknownVariable);
@@ -195,7 +201,7 @@ int sds_setvar(const char* name, const ResultBuffer* value) {
         copy.next = nullptr;
         return std::vector<std::string>{QuoteArgument(name), value ? FormatList(&copy) : "nil"};
     });
-    const VarDef* def = name ? FindVarDef(name) : nullptr;
+    const VarDef* def = ReachableDef(name);
     if (!def || !value)
         return Fail(kErrnoUnknownVariable);
     VarValue converted;

@@ -284,5 +284,51 @@ TEST(Variables, EachDrawingKeepsItsOwnAndTheSessionItsOwn) {
     EXPECT_EQ(value.value.real, 9.0);
 }
 
+TEST(Variables, AHiddenVariableIsUnknownToGetAndSetUntilCleared) {
+    struct Case {
+        const char* what;
+        const char* hidden; // as the test hides it
+        const char* asked;  // as the library names it
+        ResultBuffer* (*newValue)();
+    };
+    const Case cases[] = {
+        {"session variable", "cmdecho", "CMDECHO", [] { return sds_buildlist(TYPE_SHORT, 0, 0); }},
+        {"drawing variable", "TEXTSIZE", "textsize", [] { return sds_buildlist(TYPE_REAL, 7.0, 0); }},
+        {"text variable", "dimpost", "DIMPOST", [] { return sds_buildlist(TYPE_STRING, "<> mm", 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSession session;
+        Session& host = Session::Get();
+        const VarValue before = *host.Variable(c.asked);
+        ASSERT_TRUE(host.HideVariable(c.hidden));
+
+        ResultBuffer value{};
+        host.SetErrno(0);
+        EXPECT_EQ(sds_getvar(c.asked, &value), STATUS_ERROR);
+        EXPECT_EQ(testing::Errno(), 83);
+        HostList changed(c.newValue());
+        host.SetErrno(0);
+        EXPECT_EQ(sds_setvar(c.asked, changed.get()), STATUS_ERROR);
+        EXPECT_EQ(testing::Errno(), 83);
+        ASSERT_EQ(sds_getvar("OSMODE", &value), STATUS_OK) << "the others stay readable";
+
+        host.ClearHiddenVariables();
+        EXPECT_TRUE(*host.Variable(c.asked) == before) << "the refused value was not taken";
+        EXPECT_EQ(sds_setvar(c.asked, changed.get()), STATUS_OK);
+        ASSERT_EQ(sds_getvar(c.asked, &value), STATUS_OK);
+        if (value.type == TYPE_STRING)
+            sds_free(value.value.string);
+        host.HideVariable(c.hidden); // left hidden for the next session to clear
+    }
+    TestSession session;
+    ResultBuffer value{};
+    ASSERT_EQ(sds_getvar("DIMPOST", &value), STATUS_OK) << "a new session shows every variable";
+    sds_free(value.value.string);
+    EXPECT_FALSE(Session::Get().HideVariable("NOSUCHVARIABLE"));
+    EXPECT_FALSE(Session::Get().HideVariable("$OSMODE"));
+    EXPECT_EQ(session.Heap().live, 0u);
+}
+
 } // namespace
 } // namespace host

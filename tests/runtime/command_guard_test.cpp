@@ -6,9 +6,12 @@
 #include <toolbelt/sysvars.h>
 
 #include "commands/undo.h"
+#include "host/session.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -32,11 +35,30 @@ std::vector<std::string> GuardCalls(const host::TestSession& session) {
     return calls;
 }
 
-std::vector<std::string> Quoted(std::string prefix, std::initializer_list<const char*> names) {
+std::vector<std::string> Quoted(std::string prefix, const std::vector<std::string>& names) {
     std::vector<std::string> lines;
-    for (const char* name : names)
+    for (const std::string& name : names)
         lines.push_back(prefix + " \"" + name + "\"");
     return lines;
+}
+
+void Append(std::vector<std::string>& calls, const std::vector<std::string>& more) {
+    calls.insert(calls.end(), more.begin(), more.end());
+}
+
+// The calls of a guard around a body that made `bodyCalls`, putting back `restored` at the end.
+std::vector<std::string> GuardSequence(const std::vector<std::string>& bodyCalls,
+                                       const std::vector<std::string>& restored) {
+    std::vector<std::string> calls = Quoted("sds_getvar", {std::begin(kGuarded), std::end(kGuarded)});
+    calls.push_back("sds_setvar \"cmdecho\"");
+    calls.push_back("sds_command \".undo\" \"g\"");
+    calls.push_back("sds_command \".undo\" \"a\" \"off\" \".undo\" \"g\"");
+    Append(calls, bodyCalls);
+    calls.push_back("sds_command \".undo\" \"e\"");
+    calls.push_back("sds_command \".undo\" \"e\" \".undo\" \"a\" \"on\"");
+    Append(calls, Quoted("sds_setvar", restored));
+    calls.push_back("sds_retvoid");
+    return calls;
 }
 
 // A command that changes what the guard keeps, then asks for a point; it ends early when the
@@ -68,30 +90,63 @@ TEST(CommandGuard, SavesSilencesGroupsAndRestoresInOrder) {
 
         EXPECT_EQ(GuardedCommand(), c.status);
 
-        std::vector<std::string> expected =
-            Quoted("sds_getvar", {kGuarded[0], kGuarded[1], kGuarded[2], kGuarded[3], kGuarded[4],
-                                  kGuarded[5], kGuarded[6], kGuarded[7]});
-        expected.push_back("sds_setvar \"cmdecho\"");
-        expected.push_back("sds_command \".undo\" \"g\"");
-        expected.push_back("sds_command \".undo\" \"a\" \"off\" \".undo\" \"g\"");
-        for (const char* name : {"OSMODE", "cmdecho", "attdia"})
-            expected.push_back("sds_setvar \"" + std::string(name) + "\"");
-        expected.push_back("sds_getpoint");
+        std::vector<std::string> body = Quoted("sds_setvar", {"OSMODE", "cmdecho", "attdia"});
+        body.push_back("sds_getpoint");
         if (c.status == STATUS_OK)
-            expected.push_back("sds_setvar \"mirrtext\"");
-        expected.push_back("sds_command \".undo\" \"e\"");
-        expected.push_back("sds_command \".undo\" \"e\" \".undo\" \"a\" \"on\"");
-        for (const std::string& line :
-             Quoted("sds_setvar", {kGuarded[0], kGuarded[1], kGuarded[2], kGuarded[3], kGuarded[4],
-                                   kGuarded[5], kGuarded[6], kGuarded[7]}))
-            expected.push_back(line);
-        expected.push_back("sds_retvoid");
-        EXPECT_EQ(GuardCalls(session), expected);
+            body.push_back("sds_setvar \"mirrtext\"");
+        EXPECT_EQ(GuardCalls(session), GuardSequence(body, {std::begin(kGuarded), std::end(kGuarded)}));
 
         EXPECT_EQ(GetSysVarInt("OSMODE"), 37);
         EXPECT_EQ(GetSysVarInt("cmdecho"), 1);
         EXPECT_EQ(GetSysVarInt("attdia"), 0);
         EXPECT_EQ(GetSysVarInt("mirrtext"), 0);
+        EXPECT_EQ(session.Heap().live, 0u);
+    }
+}
+
+// A variable the host will not give is neither written over nor put back; the others are, and
+// command echo is silenced with a short 0 whether or not it could be read.
+TEST(CommandGuard, RestoresOnlyTheVariablesItRead) {
+    for (std::string hidden : {"OSMODE", "cmdecho"}) {
+        SCOPED_TRACE(hidden);
+        host::TestSession session;
+        std::vector<std::string> readable;
+        std::map<std::string, int> before;
+        for (const char* name : kGuarded) {
+            if (name == hidden)
+                continue;
+            readable.push_back(name);
+            before[name] = GetSysVarInt(name);
+        }
+        const int hiddenBefore = host::Session::Get().Variable(hidden)->integer;
+        ASSERT_TRUE(host::Session::Get().HideVariable(hidden));
+        host::CallLog::Get().Clear();
+        int echoInBody = -1;
+        {
+            CCommandGuard guard;
+            if (hidden != "cmdecho")
+                echoInBody = GetSysVarInt("cmdecho");
+            for (const std::string& name : readable)
+                ASSERT_EQ(SetSysVarInt(name.c_str(), static_cast<short>(before[name] + 1)), STATUS_OK)
+                    << name;
+        }
+
+        std::vector<std::string> body = Quoted("sds_setvar", readable);
+        if (hidden != "cmdecho") {
+            EXPECT_EQ(echoInBody, 0);
+            body.insert(body.begin(), "sds_getvar \"cmdecho\"");
+        }
+        EXPECT_EQ(GuardCalls(session), GuardSequence(body, readable));
+        const host::CallRecord* silencing = nullptr;
+        for (const host::CallRecord& call : session.Calls().records())
+            if (!silencing && call.function == "sds_setvar")
+                silencing = &call;
+        ASSERT_NE(silencing, nullptr);
+        EXPECT_EQ(silencing->arguments, (std::vector<std::string>{"\"cmdecho\"", "(0)"}));
+
+        for (const std::string& name : readable)
+            EXPECT_EQ(GetSysVarInt(name.c_str()), before[name]) << name;
+        EXPECT_EQ(host::Session::Get().Variable(hidden)->integer, hiddenBefore);
         EXPECT_EQ(session.Heap().live, 0u);
     }
 }

@@ -7,6 +7,7 @@
 #include <sds.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,12 @@ public:
     bool SetVariable(std::string_view name, VarValue value);
     void SetErrno(int value);
 
+    // --- Test control: a hidden variable answers sds_getvar and sds_setvar as an unknown name
+    // does, until the hidden ones are cleared (Reset clears them). Gives false for an unknown name.
+    bool HideVariable(std::string_view name);
+    void ClearHiddenVariables() { hiddenVariables_.clear(); }
+    bool IsHidden(const VarDef& def) const { return hiddenVariables_.count(VarIndex(def)) != 0; }
+
     // The host's program folder as a Windows path ending in a backslash ("EXEDIR").
     void SetExeDir(std::string windowsPath);
 
@@ -72,6 +79,7 @@ private:
     Drawing* active_ = nullptr;
     std::int32_t nextDrawingId_ = 1;
     VariableStore variables_;
+    std::set<std::size_t> hiddenVariables_; // catalogue indexes
 };
 
 // Sets a variable as sds_setvar does, with its checks (unknown name, read-only, type, a layer,
