@@ -69,6 +69,6 @@ public:
     enum { IDD = IDD_ABOUTBOX };
 };
 
-// Refuses what the alias file cannot hold: a comma in any field, or a name that starts with ";"
-// (it would be read back as a comment). Says so, owned by owner, and gives FALSE.
+// Refuses what the alias file cannot hold: a comma in any field, or a name that starts with ";",
+// blanks before it aside (it would be read back as a comment). Says so, owned by owner, and gives FALSE.
 BOOL CheckEntryTexts(HWND owner, LPCTSTR name, std::initializer_list<LPCTSTR> otherFields);

@@ -4,7 +4,10 @@
 #include "shortcutpad.h"
 
 BOOL CheckEntryTexts(HWND owner, LPCTSTR name, std::initializer_list<LPCTSTR> otherFields) {
-    BOOL sound = CString(name).Find(',') < 0 && name[0] != ';';
+    // The reader trims a line before it looks for the comment mark.
+    CString start = name;
+    start.TrimLeft(" \t");
+    BOOL sound = start.Find(',') < 0 && start.Left(1) != ";";
     for (LPCTSTR field : otherFields)
         sound = sound && CString(field).Find(',') < 0;
     if (!sound)

@@ -50,6 +50,7 @@ TEST_F(EntryDialogTest, TheAliasDialogRefusesWhatTheFileCannotHold) {
         {"A,B", "LINE", "别名、命令和提示中不能含有逗号“,”，别名也不能以分号“;”开头！"},
         {"L", "LI,NE", "别名、命令和提示中不能含有逗号“,”，别名也不能以分号“;”开头！"},
         {";L", "LINE", "别名、命令和提示中不能含有逗号“,”，别名也不能以分号“;”开头！"},
+        {" \t;L", "LINE", "别名、命令和提示中不能含有逗号“,”，别名也不能以分号“;”开头！"},
     };
     App().m_commands.Add("LINE");
     for (const Case& c : cases) {
