@@ -279,6 +279,25 @@ bool ParsePointArg(const Token& token, UserPoint& point, std::string& error) {
     return true;
 }
 
+// The action's point from the token; it stays unset when the token is no point.
+bool SetPointArg(const Token& token, std::optional<UserPoint>& target, std::string& error) {
+    UserPoint point;
+    if (!ParsePointArg(token, point, error))
+        return false;
+    target = point;
+    return true;
+}
+
+// Appends the item the token names (through `parse`, ParseItem or ParseMenuItem) to the action's items.
+bool AppendItemArg(bool (*parse)(const Token&, UserItem&, std::string&), const Token& token,
+                   std::vector<UserItem>& items, std::string& error) {
+    UserItem item;
+    if (!parse(token, item, error))
+        return false;
+    items.push_back(item);
+    return true;
+}
+
 bool ParseHandleArg(const Token& token, std::uint64_t& handle, std::string& error) {
     if (!ParseHandle(token, handle)) {
         error = Quoted(token.text) + " is not an entity handle (1 to 16 hex digits, not 0)";
@@ -298,25 +317,14 @@ bool ParseArgs(const Word& word, const std::vector<Token>& args, Action& action,
     case Args::None:
         return n == 0 || wrongCount();
     case Args::Pick:
-        if (n == 1 && LooksLikePoint(args[0])) {
-            UserPoint point;
-            if (!ParsePointArg(args[0], point, error))
-                return false;
-            action.point = point;
-            return true;
-        }
+        if (n == 1 && LooksLikePoint(args[0]))
+            return SetPointArg(args[0], action.point, error);
         if (n == 1 || n == 2) {
             std::uint64_t handle = 0;
             if (!ParseHandleArg(args[0], handle, error))
                 return false;
             action.handle = handle;
-            if (n == 2) {
-                UserPoint point;
-                if (!ParsePointArg(args[1], point, error))
-                    return false;
-                action.point = point;
-            }
-            return true;
+            return n == 1 || SetPointArg(args[1], action.point, error);
         }
         return wrongCount();
     case Args::Handles:
@@ -334,15 +342,8 @@ bool ParseArgs(const Word& word, const std::vector<Token>& args, Action& action,
             return wrongCount();
         return ParsePointArg(args[0], action.corners[0], error) &&
                ParsePointArg(args[1], action.corners[1], error);
-    case Args::Point: {
-        if (n != 1)
-            return wrongCount();
-        UserPoint point;
-        if (!ParsePointArg(args[0], point, error))
-            return false;
-        action.point = point;
-        return true;
-    }
+    case Args::Point:
+        return n == 1 ? SetPointArg(args[0], action.point, error) : wrongCount();
     case Args::Key: {
         if (n != 1)
             return wrongCount();
@@ -375,13 +376,7 @@ bool ParseArgs(const Word& word, const std::vector<Token>& args, Action& action,
         if (n == 2 || (n == 1 && word.args == Args::IdOptItem)) {
             if (!ParseControl(args[0], action.control, error))
                 return false;
-            if (n == 2) {
-                UserItem item;
-                if (!ParseItem(args[1], item, error))
-                    return false;
-                action.items.push_back(item);
-            }
-            return true;
+            return n == 1 || AppendItemArg(ParseItem, args[1], action.items, error);
         }
         return wrongCount();
     case Args::IdItems:
@@ -389,34 +384,18 @@ bool ParseArgs(const Word& word, const std::vector<Token>& args, Action& action,
             return wrongCount();
         if (!ParseControl(args[0], action.control, error))
             return false;
-        for (size_t i = 1; i < n; ++i) {
-            UserItem item;
-            if (!ParseItem(args[i], item, error))
+        for (size_t i = 1; i < n; ++i)
+            if (!AppendItemArg(ParseItem, args[i], action.items, error))
                 return false;
-            action.items.push_back(item);
-        }
         return true;
     case Args::IdOptPoint:
         if (n != 1 && n != 2)
             return wrongCount();
         if (!ParseControl(args[0], action.control, error))
             return false;
-        if (n == 2) {
-            UserPoint point;
-            if (!ParsePointArg(args[1], point, error))
-                return false;
-            action.point = point;
-        }
-        return true;
-    case Args::MenuItem: {
-        if (n != 1)
-            return wrongCount();
-        UserItem item;
-        if (!ParseMenuItem(args[0], item, error))
-            return false;
-        action.items.push_back(item);
-        return true;
-    }
+        return n == 1 || SetPointArg(args[1], action.point, error);
+    case Args::MenuItem:
+        return n == 1 ? AppendItemArg(ParseMenuItem, args[0], action.items, error) : wrongCount();
     }
     return wrongCount();
 }
