@@ -140,6 +140,34 @@ POINT ClientOriginOf(const Window& window) {
     return POINT{screen.left + insets.left, screen.top + insets.top};
 }
 
+namespace {
+
+RECT ClientRectOf(const Window& window) {
+    SIZE size = ClientSizeOf(window);
+    return RECT{0, 0, size.cx, size.cy};
+}
+
+// GetWindowRect and GetClientRect: the rectangle `rectOf` gives for the window, the whole screen for
+// the desktop.
+BOOL QueryRect(HWND handle, LPRECT rect, RECT (*rectOf)(const Window&)) {
+    if (rect == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    Guard guard(StateLock());
+    if (IsDesktop(handle)) {
+        *rect = RECT{0, 0, kScreenWidth, kScreenHeight};
+        return TRUE;
+    }
+    Window* window = RequireWindow(handle);
+    if (window == nullptr)
+        return FALSE;
+    *rect = rectOf(*window);
+    return TRUE;
+}
+
+} // namespace
+
 } // namespace standin::windowing
 
 using namespace standin::windowing;
@@ -194,40 +222,9 @@ BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL) {
     return SetWindowPos(handle, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-BOOL GetWindowRect(HWND handle, LPRECT rect) {
-    if (rect == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    Guard guard(StateLock());
-    if (IsDesktop(handle)) {
-        *rect = RECT{0, 0, kScreenWidth, kScreenHeight};
-        return TRUE;
-    }
-    Window* window = RequireWindow(handle);
-    if (window == nullptr)
-        return FALSE;
-    *rect = ScreenRectOf(*window);
-    return TRUE;
-}
+BOOL GetWindowRect(HWND handle, LPRECT rect) { return QueryRect(handle, rect, ScreenRectOf); }
 
-BOOL GetClientRect(HWND handle, LPRECT rect) {
-    if (rect == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    Guard guard(StateLock());
-    if (IsDesktop(handle)) {
-        *rect = RECT{0, 0, kScreenWidth, kScreenHeight};
-        return TRUE;
-    }
-    Window* window = RequireWindow(handle);
-    if (window == nullptr)
-        return FALSE;
-    SIZE size = ClientSizeOf(*window);
-    *rect = RECT{0, 0, size.cx, size.cy};
-    return TRUE;
-}
+BOOL GetClientRect(HWND handle, LPRECT rect) { return QueryRect(handle, rect, ClientRectOf); }
 
 int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
     Guard guard(StateLock());
