@@ -127,29 +127,14 @@ void CollectLayersTurnedOff(const CStringArray& offBefore, CStringArray& list) {
 // STATUS_OK when the selection succeeded, also when it yielded no layer.
 int IsolatePickedLayers() {
     SelectionSetName set = {};
-    int status = sds_ssget(nullptr, nullptr, nullptr, nullptr, &set);
-    if (status != STATUS_OK) {
-        sds_retvoid();
-        return status;
-    }
     int32_t length = 0;
-    status = sds_sslength(&set, &length);
+    int status = SelectObjects(set, length);
     if (status != STATUS_OK) {
-        sds_ssfree(&set);
         sds_retvoid();
         return status;
     }
     CStringArray layers;
-    EntityName entity = {};
-    for (int32_t i = 0; i < length; ++i) {
-        if (sds_ssname(&set, i, &entity) != STATUS_OK)
-            continue;
-        ResultBuffer* list = sds_entget(&entity);
-        const ResultBuffer* layer = FindGroup(list, 8);
-        if (layer && layer->value.string)
-            AddUniqueLayerName(layers, layer->value.string);
-        sds_relrb(list);
-    }
+    CollectSelectionLayers(set, layers);
 
     int expert = GetSysVarInt("EXPERT");
     int echo = GetSysVarInt("cmdecho");

@@ -39,6 +39,14 @@ void RunLayerOption(const char* option, const char* names, bool confirmCurrent) 
                     TYPE_NONE);
 }
 
+void RunQuietLayerOption(const char* option, const char* names, bool confirmCurrent) {
+    int echo = 0;
+    GetCmdEcho(echo);
+    SetCmdEcho(0);
+    RunLayerOption(option, names, confirmCurrent);
+    SetCmdEcho(echo);
+}
+
 int GetCmdEcho(int& echo) {
     ResultBuffer value = {};
     int status = sds_getvar("CMDECHO", &value);
@@ -69,6 +77,28 @@ int TakePickFirstSet(SelectionSetName& set) {
         set = picked;
     }
     return STATUS_OK;
+}
+
+int SelectObjects(SelectionSetName& set, int32_t& length) {
+    int status = sds_ssget(nullptr, nullptr, nullptr, nullptr, &set);
+    if (status != STATUS_OK)
+        return status;
+    status = sds_sslength(&set, &length);
+    if (status != STATUS_OK)
+        sds_ssfree(&set);
+    return status;
+}
+
+void CollectSelectionLayers(const SelectionSetName& set, CStringArray& layers) {
+    layers.RemoveAll();
+    EntityName entity = {};
+    for (int32_t i = 0; sds_ssname(&set, i, &entity) == STATUS_OK; ++i) {
+        ResultBuffer* list = sds_entget(&entity);
+        const ResultBuffer* layer = FindGroup(list, 8);
+        if (layer && layer->value.string)
+            AddUniqueLayerName(layers, layer->value.string);
+        sds_relrb(list);
+    }
 }
 
 void RedrawSet(const SelectionSetName& set, int mode) {

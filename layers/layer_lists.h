@@ -18,6 +18,8 @@ CString JoinLayerNames(const CStringArray& names, bool commaAfterEach);
 // Runs "-LAYER", option, names and Enter; with confirmCurrent the "Y" that answers the host's
 // question whether the current layer is really to be turned off comes before the Enter.
 void RunLayerOption(const char* option, const char* names, bool confirmCurrent);
+// The same with command echo off, put back afterwards.
+void RunQuietLayerOption(const char* option, const char* names, bool confirmCurrent);
 
 // "CMDECHO": the value read into echo (only when the status is STATUS_OK), and set as a 16-bit
 // integer.
@@ -27,6 +29,13 @@ int SetCmdEcho(int echo);
 // A new set holding the objects the user selected before the command started (none when there
 // were none). STATUS_OK with the set in set; the caller frees it.
 int TakePickFirstSet(SelectionSetName& set);
+
+// Lets the user select objects. STATUS_OK with the set in set and its size in length; the caller
+// frees it. Another status when the selection failed (no set is left to free).
+int SelectObjects(SelectionSetName& set, int32_t& length);
+
+// The distinct layers of the set's objects, in order of first appearance (ignoring case).
+void CollectSelectionLayers(const SelectionSetName& set, CStringArray& layers);
 
 // The host's highlight of every object of the set: sds_redraw mode 3 shows it highlighted, mode 4
 // normally again.

@@ -26,28 +26,6 @@ constexpr int kSettingSize = 30;
 
 CString Text(unsigned id) { return g_hResModule.LoadResString(id); }
 
-// Runs one "-LAYER" option with command echo off.
-void RunQuietLayerOption(const char* option, const char* names, bool confirmCurrent) {
-    int echo = 0;
-    GetCmdEcho(echo);
-    SetCmdEcho(0);
-    RunLayerOption(option, names, confirmCurrent);
-    SetCmdEcho(echo);
-}
-
-// The distinct layers of the set's objects, in order of first appearance.
-void CollectSelectionLayers(const SelectionSetName& set, CStringArray& layers) {
-    layers.RemoveAll();
-    EntityName entity = {};
-    for (int32_t i = 0; sds_ssname(&set, i, &entity) == STATUS_OK; ++i) {
-        ResultBuffer* list = sds_entget(&entity);
-        const ResultBuffer* layer = FindGroup(list, 8);
-        if (layer && layer->value.string)
-            AddUniqueLayerName(layers, layer->value.string);
-        sds_relrb(list);
-    }
-}
-
 // The locked ones among the layers as a "-LAYER" name list, each followed by a comma.
 void JoinLockedLayers(const CStringArray& layers, CString& joined) {
     joined.Empty();

@@ -90,15 +90,9 @@ void CollectLayers(const SelectionSetName& set, int32_t length, bool nested, CSt
 // locked (3).
 int SwitchLayersOfSelection(ResultBuffer*, int mode, bool nesting) {
     SelectionSetName set = {};
-    int status = sds_ssget(nullptr, nullptr, nullptr, nullptr, &set);
-    if (status != STATUS_OK) {
-        sds_retvoid();
-        return status;
-    }
     int32_t length = 0;
-    status = sds_sslength(&set, &length);
+    int status = SelectObjects(set, length);
     if (status != STATUS_OK) {
-        sds_ssfree(&set);
         sds_retvoid();
         return status;
     }
@@ -119,11 +113,7 @@ int SwitchLayersOfSelection(ResultBuffer*, int mode, bool nesting) {
         currentListed = FindLayerName(layers, current, true) >= 0;
     }
     CString names = JoinLayerNames(layers, false);
-    int echo = 0;
-    GetCmdEcho(echo);
-    SetCmdEcho(0);
-    RunLayerOption(kModeOptions[mode - 1], names, currentListed);
-    SetCmdEcho(echo);
+    RunQuietLayerOption(kModeOptions[mode - 1], names, currentListed);
     sds_ssfree(&set);
     SetSysVarInt("EXPERT", static_cast<short>(expert));
     sds_retvoid();
