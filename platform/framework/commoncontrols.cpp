@@ -8,12 +8,7 @@
 
 namespace {
 
-HMENU IdAsMenu(UINT nID) { return reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)); }
-
-BOOL CreateControl(CWnd& control, LPCTSTR className, DWORD style, const RECT& rect, CWnd* parent, UINT nID) {
-    return control.CreateEx(0, className, NULL, style | WS_CHILD, rect.left, rect.top, rect.right - rect.left,
-                            rect.bottom - rect.top, parent != NULL ? parent->m_hWnd : NULL, IdAsMenu(nID));
-}
+using afximpl::CreateControl;
 
 template <class Record>
 LPARAM Pointer(Record* record) {
@@ -25,7 +20,7 @@ LPARAM Pointer(Record* record) {
 // --- CListCtrl
 
 BOOL CListCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-    return CreateControl(*this, WC_LISTVIEWA, dwStyle, rect, pParentWnd, nID);
+    return CreateControl(*this, WC_LISTVIEWA, NULL, dwStyle, rect, pParentWnd, nID);
 }
 
 int CListCtrl::InsertColumn(int nCol, const LVCOLUMN* pColumn) {
@@ -234,7 +229,7 @@ int CListCtrl::HitTest(LVHITTESTINFO* pHitTestInfo) const {
 // --- CTabCtrl
 
 BOOL CTabCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-    return CreateControl(*this, WC_TABCONTROLA, dwStyle, rect, pParentWnd, nID);
+    return CreateControl(*this, WC_TABCONTROLA, NULL, dwStyle, rect, pParentWnd, nID);
 }
 LONG CTabCtrl::InsertItem(int nItem, TCITEM* pTabCtrlItem) {
     return static_cast<LONG>(
@@ -352,7 +347,7 @@ int CToolTipCtrl::SetMaxTipWidth(int iWidth) {
 // --- CRichEditCtrl
 
 BOOL CRichEditCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-    return CreateControl(*this, RICHEDIT_CLASSA, dwStyle, rect, pParentWnd, nID);
+    return CreateControl(*this, RICHEDIT_CLASSA, NULL, dwStyle, rect, pParentWnd, nID);
 }
 BOOL CRichEditCtrl::SetReadOnly(BOOL bReadOnly) {
     return static_cast<BOOL>(::SendMessageA(m_hWnd, EM_SETREADONLY, bReadOnly, 0));

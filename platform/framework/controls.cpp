@@ -6,17 +6,16 @@
 
 #include <string>
 
-namespace {
-
-HMENU IdAsMenu(UINT nID) { return reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)); }
+namespace afximpl {
 
 BOOL CreateControl(CWnd& control, LPCTSTR className, LPCTSTR text, DWORD style, const RECT& rect,
                    CWnd* parent, UINT nID) {
     return control.CreateEx(0, className, text, style | WS_CHILD, rect.left, rect.top, rect.right - rect.left,
-                            rect.bottom - rect.top, parent != NULL ? parent->m_hWnd : NULL, IdAsMenu(nID));
+                            rect.bottom - rect.top, parent != NULL ? parent->m_hWnd : NULL,
+                            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)));
 }
 
-CString ItemText(HWND control, UINT lengthMessage, UINT textMessage, int index) {
+CString ItemText(HWND control, UINT lengthMessage, UINT textMessage, LRESULT index) {
     LRESULT length = ::SendMessageA(control, lengthMessage, static_cast<WPARAM>(index), 0);
     if (length < 0)
         return CString();
@@ -24,6 +23,13 @@ CString ItemText(HWND control, UINT lengthMessage, UINT textMessage, int index) 
     ::SendMessageA(control, textMessage, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
     return CString(text.c_str());
 }
+
+} // namespace afximpl
+
+namespace {
+
+using afximpl::CreateControl;
+using afximpl::ItemText;
 
 LPARAM Text(LPCTSTR text) { return reinterpret_cast<LPARAM>(text); }
 

@@ -134,15 +134,6 @@ void ValidateRealRange(CDataExchange* pDX, T value, T minimum, T maximum, int di
         Refuse(pDX, Filled(kNumberRange, Number(minimum, digits), Number(maximum, digits)));
 }
 
-CString ItemText(HWND control, UINT lengthMessage, UINT textMessage, LRESULT index) {
-    LRESULT length = ::SendMessageA(control, lengthMessage, static_cast<WPARAM>(index), 0);
-    if (length < 0)
-        return CString();
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    ::SendMessageA(control, textMessage, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    return CString(text.c_str());
-}
-
 } // namespace
 
 void AfxThrowUserException() { throw new CUserException(); }
@@ -236,7 +227,7 @@ void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value) {
     HWND control = pDX->PrepareCtrl(nIDC);
     if (pDX->m_bSaveAndValidate) {
         LRESULT index = ::SendMessageA(control, LB_GETCURSEL, 0, 0);
-        value = index != LB_ERR ? ItemText(control, LB_GETTEXTLEN, LB_GETTEXT, index) : CString();
+        value = index != LB_ERR ? afximpl::ItemText(control, LB_GETTEXTLEN, LB_GETTEXT, index) : CString();
     } else {
         ::SendMessageA(control, LB_SELECTSTRING, static_cast<WPARAM>(-1),
                        reinterpret_cast<LPARAM>((LPCTSTR)value));

@@ -21,4 +21,13 @@ CString WindowText(HWND hWnd);
 // Sets a window's text unless it already shows exactly that text.
 void SetWindowTextIfChanged(HWND hWnd, LPCTSTR lpszText);
 
+// Creates a control's window, a child of parent (when given) with the id, as the controls' Create
+// does.
+BOOL CreateControl(CWnd& control, LPCTSTR className, LPCTSTR text, DWORD style, const RECT& rect,
+                   CWnd* parent, UINT nID);
+
+// The text of an item of a list box or combo box, asked with the control's length and text
+// messages; empty when the index is none of the control's.
+CString ItemText(HWND control, UINT lengthMessage, UINT textMessage, LRESULT index);
+
 } // namespace afximpl
