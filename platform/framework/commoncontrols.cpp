@@ -15,6 +15,21 @@ LPARAM Pointer(Record* record) {
     return reinterpret_cast<LPARAM>(record);
 }
 
+// The record of InsertItem and SetItem given field by field.
+LVITEM ItemRecord(UINT mask, int item, int subItem, LPCTSTR text, UINT state, UINT stateMask, int image,
+                  LPARAM data) {
+    LVITEM record{};
+    record.mask = mask;
+    record.iItem = item;
+    record.iSubItem = subItem;
+    record.state = state;
+    record.stateMask = stateMask;
+    record.pszText = const_cast<LPSTR>(text);
+    record.iImage = image;
+    record.lParam = data;
+    return record;
+}
+
 } // namespace
 
 // --- CListCtrl
@@ -74,14 +89,7 @@ int CListCtrl::InsertItem(int nItem, LPCTSTR lpszItem, int nImage) {
 }
 int CListCtrl::InsertItem(UINT nMask, int nItem, LPCTSTR lpszItem, UINT nState, UINT nStateMask, int nImage,
                           LPARAM lParam) {
-    LVITEM item{};
-    item.mask = nMask;
-    item.iItem = nItem;
-    item.state = nState;
-    item.stateMask = nStateMask;
-    item.pszText = const_cast<LPSTR>(lpszItem);
-    item.iImage = nImage;
-    item.lParam = lParam;
+    LVITEM item = ItemRecord(nMask, nItem, 0, lpszItem, nState, nStateMask, nImage, lParam);
     return InsertItem(&item);
 }
 BOOL CListCtrl::SetItem(const LVITEM* pItem) {
@@ -89,15 +97,7 @@ BOOL CListCtrl::SetItem(const LVITEM* pItem) {
 }
 BOOL CListCtrl::SetItem(int nItem, int nSubItem, UINT nMask, LPCTSTR lpszItem, int nImage, UINT nState,
                         UINT nStateMask, LPARAM lParam) {
-    LVITEM item{};
-    item.mask = nMask;
-    item.iItem = nItem;
-    item.iSubItem = nSubItem;
-    item.state = nState;
-    item.stateMask = nStateMask;
-    item.pszText = const_cast<LPSTR>(lpszItem);
-    item.iImage = nImage;
-    item.lParam = lParam;
+    LVITEM item = ItemRecord(nMask, nItem, nSubItem, lpszItem, nState, nStateMask, nImage, lParam);
     return SetItem(&item);
 }
 BOOL CListCtrl::GetItem(LVITEM* pItem) const {
