@@ -153,31 +153,23 @@ CString& CString::operator+=(LPCTSTR text) {
     return *this;
 }
 
-CString operator+(const CString& a, const CString& b) {
+namespace {
+
+// a followed by b, as each operator+ gives it: the string made of a, then +=.
+template <class Left, class Right>
+CString Joined(const Left& a, const Right& b) {
     CString result(a);
     result += b;
     return result;
 }
-CString operator+(const CString& a, TCHAR b) {
-    CString result(a);
-    result += b;
-    return result;
-}
-CString operator+(TCHAR a, const CString& b) {
-    CString result(a);
-    result += b;
-    return result;
-}
-CString operator+(const CString& a, LPCTSTR b) {
-    CString result(a);
-    result += b;
-    return result;
-}
-CString operator+(LPCTSTR a, const CString& b) {
-    CString result(a);
-    result += b;
-    return result;
-}
+
+} // namespace
+
+CString operator+(const CString& a, const CString& b) { return Joined(a, b); }
+CString operator+(const CString& a, TCHAR b) { return Joined(a, b); }
+CString operator+(TCHAR a, const CString& b) { return Joined(a, b); }
+CString operator+(const CString& a, LPCTSTR b) { return Joined(a, b); }
+CString operator+(LPCTSTR a, const CString& b) { return Joined(a, b); }
 
 int CString::Compare(LPCTSTR text) const { return _mbscmp(U(m_text.c_str()), U(text ? text : "")); }
 
