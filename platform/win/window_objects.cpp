@@ -114,18 +114,26 @@ bool CanTakeFocus(const Window& window) {
     return true;
 }
 
+// The object of a window of this process. For any other handle it sets the last error: access
+// denied for the desktop and another process's window, an invalid handle for the rest.
+Window* RequireLocalWindow(HWND handle) {
+    Window* window = FindWindowObject(handle);
+    if (window == nullptr) {
+        ListedWindow entry;
+        SetLastError(IsDesktop(handle) || FindOtherProcessWindow(handle, entry)
+                         ? ERROR_ACCESS_DENIED
+                         : ERROR_INVALID_WINDOW_HANDLE);
+    }
+    return window;
+}
+
 LRESULT CallProcedureOf(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     WNDPROC procedure = nullptr;
     {
         Guard guard(StateLock());
-        Window* window = FindWindowObject(handle);
-        if (window == nullptr) {
-            ListedWindow entry;
-            SetLastError(IsDesktop(handle) || FindOtherProcessWindow(handle, entry)
-                             ? ERROR_ACCESS_DENIED
-                             : ERROR_INVALID_WINDOW_HANDLE);
+        Window* window = RequireLocalWindow(handle);
+        if (window == nullptr)
             return 0;
-        }
         procedure = window->procedure;
     }
     return procedure(handle, message, wParam, lParam);
@@ -392,14 +400,9 @@ BOOL DestroyWindow(HWND handle) {
     std::vector<HWND> owned;
     {
         Guard guard(StateLock());
-        Window* window = FindWindowObject(handle);
-        if (window == nullptr) {
-            ListedWindow entry;
-            SetLastError(IsDesktop(handle) || FindOtherProcessWindow(handle, entry)
-                             ? ERROR_ACCESS_DENIED
-                             : ERROR_INVALID_WINDOW_HANDLE);
+        Window* window = RequireLocalWindow(handle);
+        if (window == nullptr)
             return FALSE;
-        }
         if (window->threadId != CurrentThreadId()) {
             SetLastError(ERROR_ACCESS_DENIED);
             return FALSE;
