@@ -117,6 +117,14 @@ Context* FindContext(Table& table, uintptr_t value) {
     return found == table.contexts.end() ? nullptr : &found->second;
 }
 
+// As FindContext, and sets ERROR_INVALID_HANDLE when there is none.
+Context* RequireContext(Table& table, HDC dc) {
+    Context* context = FindContext(table, Value(dc));
+    if (context == nullptr)
+        SetLastError(ERROR_INVALID_HANDLE);
+    return context;
+}
+
 // The bit count of the bitmaps a context makes compatible ones of.
 WORD ContextFormat(Table& table, const Context& context) {
     if (!context.memory)
@@ -358,11 +366,9 @@ extern "C" BOOL DeleteDC(HDC dc) {
 extern "C" HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
     Table& table = TheTable();
     std::lock_guard lock(table.mutex);
-    Context* context = FindContext(table, Value(dc));
-    if (context == nullptr) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    Context* context = RequireContext(table, dc);
+    if (context == nullptr)
         return nullptr;
-    }
     if (ShouldFail(table, standin::GdiCall::CreateCompatibleBitmap))
         return nullptr;
     return AsHandle<HBITMAP>(AddBitmap(table, width, height, ContextFormat(table, *context)));
@@ -372,11 +378,9 @@ extern "C" HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD 
                                   const BITMAPINFO* info, UINT usage) {
     Table& table = TheTable();
     std::lock_guard lock(table.mutex);
-    Context* context = FindContext(table, Value(dc));
-    if (context == nullptr) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    Context* context = RequireContext(table, dc);
+    if (context == nullptr)
         return nullptr;
-    }
     if (header == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
