@@ -18,8 +18,6 @@ std::string GuidText(REFGUID guid);
 // The braced form in either letter case, nothing before or after.
 bool ParseGuid(std::string_view text, GUID& guid);
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
-
 // Deletes a key with all its subkeys; ERROR_FILE_NOT_FOUND when it does not exist.
 LONG DeleteKeyTree(HKEY parent, const std::string& name);
 bool HasSubkeys(HKEY key);

@@ -1,6 +1,8 @@
 // The registrar: parses a registry script whole, then registers or unregisters its keys (statreg.h).
 #include "comtext.h"
 
+#include "standin/codepage.h"
+
 #include <statreg.h>
 
 #include <algorithm>
@@ -9,13 +11,13 @@
 
 namespace {
 
-using comlayer::EqualsIgnoringCase;
+using standin::EqualAsciiNoCase;
 
 struct Token {
     std::string text;
     bool quoted = false;
 
-    bool Is(std::string_view word) const { return !quoted && EqualsIgnoringCase(text, word); }
+    bool Is(std::string_view word) const { return !quoted && EqualAsciiNoCase(text, word); }
 };
 
 struct ScriptValue {
@@ -57,9 +59,8 @@ bool Expand(std::string& text, const Replacements& replacements) {
         if (name.empty()) {
             out.push_back('%');
         } else {
-            auto found = std::find_if(replacements.begin(), replacements.end(), [&](const auto& entry) {
-                return EqualsIgnoringCase(entry.first, name);
-            });
+            auto found = std::find_if(replacements.begin(), replacements.end(),
+                                      [&](const auto& entry) { return EqualAsciiNoCase(entry.first, name); });
             if (found == replacements.end())
                 return false;
             out += found->second;
@@ -301,7 +302,7 @@ HRESULT CRegObject::AddReplacement(LPCOLESTR key, LPCOLESTR item) {
     std::string name = comlayer::NarrowText(key);
     std::string text = comlayer::NarrowText(item);
     for (auto& entry : replacements_)
-        if (EqualsIgnoringCase(entry.first, name)) {
+        if (EqualAsciiNoCase(entry.first, name)) {
             entry.second = text;
             return S_OK;
         }

@@ -2,6 +2,8 @@
 // under HKEY_CLASSES_ROOT (oleauto.h).
 #include "comtext.h"
 
+#include "standin/codepage.h"
+
 #include <oleauto.h>
 
 #include <atomic>
@@ -11,8 +13,8 @@
 
 namespace {
 
-using comlayer::EqualsIgnoringCase;
 using comlayer::GuidText;
+using standin::EqualAsciiNoCase;
 
 // The proxy of dual interfaces: {00020424-0000-0000-C000-000000000046}.
 constexpr const char* kAutomationProxy = "{00020424-0000-0000-C000-000000000046}";
@@ -317,7 +319,7 @@ extern "C" HRESULT UnRegisterTypeLib(REFGUID libID, WORD wVerMajor, WORD wVerMin
             std::string key = "Interface\\" + GuidText(type.uuid);
             std::string owner;
             if (comlayer::ReadStringValue(HKEY_CLASSES_ROOT, key + "\\TypeLib", nullptr, owner) &&
-                EqualsIgnoringCase(owner, GuidText(libID)))
+                EqualAsciiNoCase(owner, GuidText(libID)))
                 comlayer::DeleteKeyTree(HKEY_CLASSES_ROOT, key);
         }
         loaded->Release();

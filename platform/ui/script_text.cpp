@@ -99,18 +99,9 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i]))
-            return false;
-    return true;
-}
-
 const Word* FindWord(std::string_view word) {
     for (const Word& entry : kWords)
-        if (EqualNoCase(entry.word, word))
+        if (EqualAsciiNoCase(entry.word, word))
             return &entry;
     return nullptr;
 }
@@ -456,7 +447,7 @@ std::string ItemText(const UserItem& item) {
 
 std::optional<int> KeyFromName(std::string_view name) {
     for (const KeyNameEntry& entry : kKeyNames)
-        if (EqualNoCase(entry.name, name))
+        if (EqualAsciiNoCase(entry.name, name))
             return entry.key;
     if (name.size() == 1) {
         char c = Lower(name[0]);

@@ -170,6 +170,15 @@ size_t CopyWholeCharacters(std::string_view text, char* buffer, size_t size) {
     return length;
 }
 
+bool EqualAsciiNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (FoldUpper(static_cast<unsigned char>(a[i])) != FoldUpper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
 } // namespace standin
 
 extern "C" {

@@ -83,21 +83,6 @@ std::string LinuxCurrentDirectory() {
     return buffer;
 }
 
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x += 'a' - 'A';
-        if (y >= 'A' && y <= 'Z')
-            y += 'a' - 'A';
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 // The entry of folder that equals name without regard to ASCII letter case; the smallest in byte
 // order when there are several, so the choice does not depend on the order of the folder.
 bool FindEntryIgnoringCase(const std::string& folder, const std::string& name, std::string& found) {
@@ -109,7 +94,7 @@ bool FindEntryIgnoringCase(const std::string& folder, const std::string& name, s
         std::string_view candidate = entry->d_name;
         if (candidate == "." || candidate == "..")
             continue;
-        if (EqualIgnoringAsciiCase(candidate, name) && (!any || candidate < found)) {
+        if (EqualAsciiNoCase(candidate, name) && (!any || candidate < found)) {
             found = candidate;
             any = true;
         }

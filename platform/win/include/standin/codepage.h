@@ -24,4 +24,8 @@ size_t WholeCharacters(std::string_view text, size_t limit);
 // splitting a character; gives the number of bytes copied (0, and nothing written, for size 0).
 size_t CopyWholeCharacters(std::string_view text, char* buffer, size_t size);
 
+// Byte by byte the same, the letters A to Z matching their lower case (names, keywords and GUID texts
+// of plain ASCII).
+bool EqualAsciiNoCase(std::string_view a, std::string_view b);
+
 } // namespace standin
