@@ -102,6 +102,9 @@ std::optional<Call> CommandLine::NextCall() {
             typed = true;
         if (line.empty())
             continue;
+        // A notice posted while the user was typing (the alias editor saved) applies to this line.
+        if (typed)
+            standin::PumpWindowMessages();
         std::string word = line.substr(0, line.find(' '));
         std::string command = AliasCommand(word).value_or(word);
         if (const ExternalCommand* external = FindExternal(command)) {
