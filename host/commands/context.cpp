@@ -19,11 +19,6 @@ namespace host {
 
 namespace {
 
-int ShortVariable(std::string_view name) {
-    const VarValue* value = Session::Get().Variable(name);
-    return value ? value->integer : 0;
-}
-
 // What the host says when an answer is not one of the kinds a question takes.
 std::string_view Refusal(unsigned wants) {
     if (wants & kWantSelection)
@@ -76,7 +71,7 @@ void Context::Print(std::string_view message) const {
     transcript.Write("\n");
 }
 
-bool Context::echoing() const { return !fromItems_ || ShortVariable("CMDECHO") != 0; }
+bool Context::echoing() const { return !fromItems_ || IntegerVariable("CMDECHO") != 0; }
 
 void Context::Suspend(Awaiter& awaiter) {
     if (awaiter.outcome_ == Outcome::Wait)
@@ -140,7 +135,7 @@ Context::Outcome Context::Fetch(const Query& query, Reply& reply) {
         }
         std::string why;
         bool fits = FromToken(token, query, reply, why);
-        if (!(ShortVariable("MENUECHO") & 1) || !fits)
+        if (!(IntegerVariable("MENUECHO") & 1) || !fits)
             Show(query, token);
         if (fits)
             return Outcome::Answered;

@@ -23,11 +23,6 @@ void Show(std::string_view text) {
     transcript.Write("\n");
 }
 
-int ShortVariable(std::string_view name) {
-    const VarValue* value = Session::Get().Variable(name);
-    return value ? value->integer : 0;
-}
-
 // "_.LINE", "._line", "_line" and ".line" all name LINE: "_" asks for the host's own name, "." for
 // the built-in command.
 std::string_view WithoutPrefixes(std::string_view word) {
@@ -87,7 +82,7 @@ bool Interpreter::Start(std::string_view word, bool fromItems) {
     if (!command || !drawing)
         return false;
 
-    if (fromItems && ShortVariable("CMDECHO") != 0) {
+    if (fromItems && IntegerVariable("CMDECHO") != 0) {
         standin::Transcript::Get().StartLine();
         standin::Transcript::Get().Write("Command: ");
         standin::Transcript::Get().Echo(word);
@@ -239,7 +234,7 @@ std::optional<std::string> Interpreter::BeforePrompt() {
         int toggles = 0;
         std::vector<Token> words = TypedWords(message, &toggles);
         if (toggles % 2)
-            Session::Get().SetVariable("MENUECHO", VarValue::Short(ShortVariable("MENUECHO") ^ 1));
+            Session::Get().SetVariable("MENUECHO", VarValue::Short(IntegerVariable("MENUECHO") ^ 1));
         feed_->typed.insert(feed_->typed.end(), std::make_move_iterator(words.begin()),
                             std::make_move_iterator(words.end()));
     }
@@ -248,7 +243,7 @@ std::optional<std::string> Interpreter::BeforePrompt() {
         feed_->typed.pop_front();
         if (token.kind != Token::Kind::Text || token.text.empty())
             continue; // a cancel or an Enter at the command prompt
-        if (!(ShortVariable("MENUECHO") & 1)) {
+        if (!(IntegerVariable("MENUECHO") & 1)) {
             standin::Transcript::Get().StartLine();
             standin::Transcript::Get().Write("Command: ");
             standin::Transcript::Get().Echo(token.text);

@@ -17,11 +17,6 @@ namespace host {
 
 namespace {
 
-std::string TextVariable(std::string_view name) {
-    const VarValue* value = Session::Get().Variable(name);
-    return value ? value->text : std::string();
-}
-
 // The Linux path of a linetype file named as the user gave it: a full path, or a name looked up in
 // the drawing's folder and then in the host's folder.
 std::string LocateFile(const Drawing& drawing, const std::string& name) {

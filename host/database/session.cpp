@@ -129,6 +129,21 @@ bool Session::SetVariable(std::string_view name, VarValue value) {
     return true;
 }
 
+int IntegerVariable(std::string_view name, int fallback) {
+    const VarValue* value = Session::Get().Variable(name);
+    return value ? value->integer : fallback;
+}
+
+double RealVariable(std::string_view name, double fallback) {
+    const VarValue* value = Session::Get().Variable(name);
+    return value ? value->real : fallback;
+}
+
+std::string TextVariable(std::string_view name) {
+    const VarValue* value = Session::Get().Variable(name);
+    return value ? value->text : std::string();
+}
+
 void Session::SetErrno(int value) { variables_.Set(*FindVarDef("ERRNO"), VarValue::Short(value)); }
 
 bool Session::HideVariable(std::string_view name) {

@@ -18,11 +18,6 @@ namespace {
 
 constexpr std::size_t kMaxNumberText = 128;
 
-int IntegerVariable(std::string_view name, int fallback) {
-    const VarValue* value = Session::Get().Variable(name);
-    return value ? value->integer : fallback;
-}
-
 int CopyText(const std::string& text, char* result) {
     if (text.size() >= kMaxNumberText) {
         return STATUS_ERROR;

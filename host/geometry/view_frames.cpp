@@ -11,11 +11,6 @@ Vec3 PointVariable(std::string_view name, const Vec3& fallback) {
     return value ? Vec3{value->point[0], value->point[1], value->point[2]} : fallback;
 }
 
-double RealVariable(std::string_view name, double fallback) {
-    const VarValue* value = Session::Get().Variable(name);
-    return value ? value->real : fallback;
-}
-
 } // namespace
 
 Frame CurrentUcs() {

@@ -23,16 +23,6 @@ PromptState& State() {
     return state;
 }
 
-double RealVariable(std::string_view name, double fallback) {
-    const VarValue* value = Session::Get().Variable(name);
-    return value ? value->real : fallback;
-}
-
-int ShortVariable(std::string_view name, int fallback) {
-    const VarValue* value = Session::Get().Variable(name);
-    return value ? value->integer : fallback;
-}
-
 } // namespace
 
 void SetPendingRules(InputRules rules) { State().pending = std::move(rules); }
@@ -98,7 +88,7 @@ PointContext CurrentPointContext(const std::optional<Vec3>& base) {
         context.relativeTo = {last->point[0], last->point[1], last->point[2]};
     }
     context.elevation = RealVariable("ELEVATION", 0.0);
-    context.units = ShortVariable("LUNITS", 2);
+    context.units = IntegerVariable("LUNITS", 2);
     context.ucs = CurrentUcs();
     return context;
 }
@@ -108,7 +98,7 @@ void SetLastPoint(const Vec3& ucsPoint) {
 }
 
 bool OutsideLimits(const InputRules& rules, const Vec3& ucsPoint) {
-    if ((rules.flags & kInputNoLimits) || ShortVariable("LIMCHECK", 0) != 1)
+    if ((rules.flags & kInputNoLimits) || IntegerVariable("LIMCHECK", 0) != 1)
         return false;
     const VarValue* low = Session::Get().Variable("LIMMIN");
     const VarValue* high = Session::Get().Variable("LIMMAX");

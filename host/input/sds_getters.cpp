@@ -17,16 +17,6 @@ namespace {
 
 using standin::ActionKind;
 
-int ShortVariable(std::string_view name, int fallback) {
-    const VarValue* value = Session::Get().Variable(name);
-    return value ? value->integer : fallback;
-}
-
-double RealVariable(std::string_view name, double fallback) {
-    const VarValue* value = Session::Get().Variable(name);
-    return value ? value->real : fallback;
-}
-
 std::optional<Vec3> BaseOf(const double* base) {
     return base ? std::optional<Vec3>(Vec3::From(base)) : std::nullopt;
 }
@@ -46,14 +36,14 @@ double AngleBetween(const Vec3& from, const Vec3& to) {
 // A typed angle in the units of "AUNITS", measured in the direction "ANGDIR" gives.
 std::optional<double> TypedAngle(std::string_view text) {
     double radians = 0.0;
-    if (!ParseAngle(text, ShortVariable("AUNITS", 0), radians))
+    if (!ParseAngle(text, IntegerVariable("AUNITS", 0), radians))
         return std::nullopt;
-    return NormalizeAngle(ShortVariable("ANGDIR", 0) == 1 ? -radians : radians);
+    return NormalizeAngle(IntegerVariable("ANGDIR", 0) == 1 ? -radians : radians);
 }
 
 std::optional<double> TypedDistance(std::string_view text) {
     double value = 0.0;
-    if (!ParseDistance(text, ShortVariable("LUNITS", 2), value))
+    if (!ParseDistance(text, IntegerVariable("LUNITS", 2), value))
         return std::nullopt;
     return value;
 }

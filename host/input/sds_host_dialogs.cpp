@@ -35,11 +35,6 @@ enum FileFlag {
     kFileNoOverwriteQuestion = 32,
 };
 
-std::string TextVariable(std::string_view name) {
-    const VarValue* value = Session::Get().Variable(name);
-    return value ? value->text : std::string();
-}
-
 bool Exists(const std::string& windowsPath) {
     const DWORD attributes = GetFileAttributesA(windowsPath.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);

@@ -87,4 +87,10 @@ private:
 // spelling), without the call log. Gives 0, or the "ERRNO" value of the refusal (also set).
 int SetVariableChecked(std::string_view name, VarValue value);
 
+// A variable's value as Session::Variable finds it, read as a number or text; the fallback (or an
+// empty text) for an unknown name.
+int IntegerVariable(std::string_view name, int fallback = 0);
+double RealVariable(std::string_view name, double fallback = 0.0);
+std::string TextVariable(std::string_view name);
+
 } // namespace host
