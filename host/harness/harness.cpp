@@ -11,36 +11,13 @@
 
 #include "standin/codepage.h"
 #include "standin/modules.h"
-#include "standin/paths.h"
 #include "standin/testroot.h"
 #include "standin/transcript.h"
 #include "standin/user_stream.h"
 
 #include <windows.h>
 
-#include <unistd.h>
-
-#include <climits>
-
 namespace host {
-
-namespace {
-
-std::string ProgramFolder() {
-    char path[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0)
-        return ".";
-    std::string program(path, static_cast<std::size_t>(length));
-    return program.substr(0, program.find_last_of('/'));
-}
-
-std::string WindowsPath(const std::string& linuxPath) {
-    std::string windows;
-    return standin::LinuxToWindowsPath(linuxPath, windows) ? windows : linuxPath;
-}
-
-} // namespace
 
 TestSession::TestSession(std::string hostFolder)
     : root_(std::make_unique<standin::TestRoot>()),

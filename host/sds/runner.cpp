@@ -5,9 +5,14 @@
 
 #include "aliases/alias_reload.h"
 
+#include "standin/paths.h"
 #include "standin/user_stream.h"
 
 #include <windows.h>
+
+#include <unistd.h>
+
+#include <climits>
 
 namespace host {
 
@@ -20,6 +25,20 @@ LRESULT CALLBACK MainWindowProcedure(HWND window, UINT message, WPARAM wParam, L
 }
 
 } // namespace
+
+std::string ProgramFolder() {
+    char path[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return ".";
+    std::string program(path, static_cast<std::size_t>(length));
+    return program.substr(0, program.find_last_of('/'));
+}
+
+std::string WindowsPath(const std::string& linuxPath) {
+    std::string windows;
+    return standin::LinuxToWindowsPath(linuxPath, windows) ? windows : linuxPath;
+}
 
 HWND MakeMainWindow() {
     static const ATOM windowClass = [] {

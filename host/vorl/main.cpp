@@ -15,7 +15,6 @@
 
 #include "standin/codepage.h"
 #include "standin/modules.h"
-#include "standin/paths.h"
 #include "standin/replacefile.h"
 #include "standin/transcript.h"
 #include "standin/user_stream.h"
@@ -23,9 +22,7 @@
 #include <windows.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -64,23 +61,9 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
     return true;
 }
 
-std::string ProgramFolder() {
-    char path[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0)
-        return ".";
-    std::string program(path, static_cast<std::size_t>(length));
-    return program.substr(0, program.find_last_of('/'));
-}
-
 bool Exists(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0;
-}
-
-std::string WindowsPath(const std::string& linuxPath) {
-    std::string windows;
-    return standin::LinuxToWindowsPath(linuxPath, windows) ? windows : linuxPath;
 }
 
 int Fail(const std::string& reason) {
@@ -98,9 +81,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vorl.exe: %s\n%s", error.c_str(), kUsage);
         return 2;
     }
-    const std::string folder = ProgramFolder();
+    const std::string folder = host::ProgramFolder();
     host::Session& session = host::Session::Get();
-    session.SetExeDir(WindowsPath(folder));
+    session.SetExeDir(host::WindowsPath(folder));
 
     // Every piece of the transcript goes to the terminal as it comes.
     standin::Transcript::Get().SetMirror([](std::string_view utf8) {
@@ -128,7 +111,8 @@ int main(int argc, char** argv) {
 
     HWND window = host::MakeMainWindow();
     std::string library = folder + "/Toolbelt.dll";
-    host::RunOutcome run = host::RunSession(Exists(library) ? WindowsPath(library) : std::string(), window);
+    host::RunOutcome run =
+        host::RunSession(Exists(library) ? host::WindowsPath(library) : std::string(), window);
     DestroyWindow(window);
     std::fputs("\n", stdout);
 

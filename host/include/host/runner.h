@@ -23,4 +23,9 @@ RunOutcome RunSession(const std::string& libraryPath, HWND mainWindow);
 // aliases when the alias editor posts "AliasEditMSG". The caller destroys it.
 HWND MakeMainWindow();
 
+// The Linux folder of the running program ("." when it cannot be told).
+std::string ProgramFolder();
+// The Windows path of a Linux path; the Linux path itself when it has none.
+std::string WindowsPath(const std::string& linuxPath);
+
 } // namespace host
