@@ -1,20 +1,10 @@
 // MOVE: moves the selected objects by the displacement of two points.
 #include "commands/commands.h"
 
-#include "commands/entity_edit.h"
 #include "commands/transfer.h"
 
 namespace host {
 
-CommandTask RunMove(Context& context) {
-    std::vector<Slot> selected = co_await SelectObjects(context);
-    if (selected.empty())
-        co_return STATUS_ERROR;
-    std::vector<Slot> objects = LeaveOutLocked(context, selected);
-    Vec3 displacement = co_await AskDisplacement(context);
-    for (Slot slot : objects)
-        MoveEntity(context.drawing(), slot, displacement);
-    co_return STATUS_OK;
-}
+CommandTask RunMove(Context& context) { return TransferSelected(context, false); }
 
 } // namespace host
