@@ -14,6 +14,13 @@ namespace host {
 
 namespace {
 
+// Sets *error (when asked for) and gives false.
+bool Fail(std::string message, std::string* error) {
+    if (error)
+        *error = std::move(message);
+    return false;
+}
+
 // A form as read: an atom or a list.
 struct Form {
     enum class Kind { Integer, Real, String, Symbol, List, Quoted };
@@ -55,12 +62,6 @@ public:
     }
 
 private:
-    static bool Fail(const char* message, std::string* error) {
-        if (error)
-            *error = message;
-        return false;
-    }
-
     void SkipBlanks() {
         while (at_ < text_.size()) {
             char c = text_[at_];
@@ -258,9 +259,7 @@ bool AppendLiteral(const Form& form, Chain& chain, std::string* error) {
             chain.Append(TYPE_T);
             return true;
         }
-        if (error)
-            *error = "bad argument type: symbol " + form.text;
-        return false;
+        return Fail("bad argument type: symbol " + form.text, error);
     case Form::Kind::Quoted:
         return AppendLiteral(form.items[0], chain, error);
     case Form::Kind::List:
@@ -356,27 +355,30 @@ ResultBuffer* HostValue(std::string_view name, const ResultBuffer* arguments, st
     return NewNode(TYPE_NIL);
 }
 
+bool AppendValue(const Form& form, Chain& chain, std::string* error);
+
+// The values of the call form's items after its head, in order.
+bool AppendArguments(const Form& form, Chain& arguments, std::string* error) {
+    for (std::size_t i = 1; i < form.items.size(); ++i)
+        if (!AppendValue(form.items[i], arguments, error))
+            return false;
+    return true;
+}
+
 bool AppendValue(const Form& form, Chain& chain, std::string* error) {
     if (form.kind != Form::Kind::List || form.items.empty() || form.items[0].kind != Form::Kind::Symbol)
         return AppendLiteral(form, chain, error);
     const Form& head = form.items[0];
     if (IsSymbol(head, "quote")) {
-        if (form.items.size() != 2) {
-            if (error)
-                *error = "bad argument type";
-            return false;
-        }
+        if (form.items.size() != 2)
+            return Fail("bad argument type", error);
         return AppendLiteral(form.items[1], chain, error);
     }
-    if (!IsHostFunction(head.text) || form.dotted) {
-        if (error)
-            *error = "no function definition: " + FoldCase(head.text);
-        return false;
-    }
+    if (!IsHostFunction(head.text) || form.dotted)
+        return Fail("no function definition: " + FoldCase(head.text), error);
     Chain arguments;
-    for (std::size_t i = 1; i < form.items.size(); ++i)
-        if (!AppendValue(form.items[i], arguments, error))
-            return false;
+    if (!AppendArguments(form, arguments, error))
+        return false;
     ResultBuffer* value = HostValue(head.text, arguments.head(), error);
     if (!value)
         return false;
@@ -498,21 +500,14 @@ bool ReadLispCall(std::string_view text, LispCall& call, std::string* error) {
     Form form;
     if (!reader.ReadForm(form, error))
         return false;
-    if (!reader.AtEnd()) {
-        if (error)
-            *error = "extra text after the call";
-        return false;
-    }
+    if (!reader.AtEnd())
+        return Fail("extra text after the call", error);
     if (form.kind != Form::Kind::List || form.items.empty() || form.items[0].kind != Form::Kind::Symbol ||
-        form.dotted) {
-        if (error)
-            *error = "bad function";
-        return false;
-    }
+        form.dotted)
+        return Fail("bad function", error);
     Chain arguments;
-    for (std::size_t i = 1; i < form.items.size(); ++i)
-        if (!AppendValue(form.items[i], arguments, error))
-            return false;
+    if (!AppendArguments(form, arguments, error))
+        return false;
     call.name = form.items[0].text;
     call.arguments = arguments.Take();
     return true;
