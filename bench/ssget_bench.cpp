@@ -91,29 +91,39 @@ int SelectAll(const Drawing& drawing, Test test) {
     return selected;
 }
 
-// "X" with the filter ((8 . "LAYER-7")): one string test per entity.
-void LayerFilter(benchmark::State& state) {
-    const Drawing& drawing = MakeDrawing(static_cast<int>(state.range(0)));
-    ResultBuffer filterNode{};
-    filterNode.type = 8;
-    char layer[] = "LAYER-7";
-    filterNode.value.string = layer;
-    int error = 0;
-    const std::optional<SelectionFilter> filter = SelectionFilter::Compile(&filterNode, error);
+// Times selections of the drawing made of range(0) entities with the test; counts what they select.
+template <typename Test>
+void MeasureSelection(benchmark::State& state, const Drawing& drawing, Test test) {
     int selected = 0;
     for (auto _ : state) {
-        selected = SelectAll(drawing, [&](const DbObject& entity) { return filter->Matches(entity); });
+        selected = SelectAll(drawing, test);
         benchmark::DoNotOptimize(selected);
     }
     state.counters["selected"] = selected;
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Times "X" with the filter given as its list of nodes.
+void MeasureFilter(benchmark::State& state, const ResultBuffer* nodes) {
+    const Drawing& drawing = MakeDrawing(static_cast<int>(state.range(0)));
+    int error = 0;
+    const std::optional<SelectionFilter> filter = SelectionFilter::Compile(nodes, error);
+    MeasureSelection(state, drawing, [&](const DbObject& entity) { return filter->Matches(entity); });
+}
+
+// "X" with the filter ((8 . "LAYER-7")): one string test per entity.
+void LayerFilter(benchmark::State& state) {
+    ResultBuffer filterNode{};
+    filterNode.type = 8;
+    char layer[] = "LAYER-7";
+    filterNode.value.string = layer;
+    MeasureFilter(state, &filterNode);
+}
+
 // "X" with a filter of a clause: ((-4 . "<OR") (0 . "LINE,ARC") (-4 . "<AND") (8 . "LAYER-1*") (-4 . ">") (40
 // . 0.1)
 // (-4 . "AND>") (-4 . "OR>")).
 void ClauseFilter(benchmark::State& state) {
-    const Drawing& drawing = MakeDrawing(static_cast<int>(state.range(0)));
     ResultBuffer nodes[8]{};
     char orOpen[] = "<OR", orClose[] = "OR>", andOpen[] = "<AND", andClose[] = "AND>", greater[] = ">";
     char types[] = "LINE,ARC", layers[] = "LAYER-1*";
@@ -136,15 +146,7 @@ void ClauseFilter(benchmark::State& state) {
     for (int i = 0; i < 7; ++i) {
         nodes[i].next = &nodes[i + 1];
     }
-    int error = 0;
-    const std::optional<SelectionFilter> filter = SelectionFilter::Compile(nodes, error);
-    int selected = 0;
-    for (auto _ : state) {
-        selected = SelectAll(drawing, [&](const DbObject& entity) { return filter->Matches(entity); });
-        benchmark::DoNotOptimize(selected);
-    }
-    state.counters["selected"] = selected;
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    MeasureFilter(state, nodes);
 }
 
 // "C" over a window of a tenth of the drawing's width and height, in the user's system.
@@ -152,17 +154,11 @@ void CrossingWindow(benchmark::State& state) {
     const Drawing& drawing = MakeDrawing(static_cast<int>(state.range(0)));
     const Frame ucs = CurrentUcs();
     const Rect window = Rect::FromCorners({450, 450, 0}, {550, 550, 0});
-    int selected = 0;
-    for (auto _ : state) {
-        selected = SelectAll(drawing, [&](const DbObject& entity) {
-            Shape shape = EntityShape(drawing, entity);
-            shape.ToFrame(ucs);
-            return ShapeTouchesRect(shape, window);
-        });
-        benchmark::DoNotOptimize(selected);
-    }
-    state.counters["selected"] = selected;
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    MeasureSelection(state, drawing, [&](const DbObject& entity) {
+        Shape shape = EntityShape(drawing, entity);
+        shape.ToFrame(ucs);
+        return ShapeTouchesRect(shape, window);
+    });
 }
 
 BENCHMARK(LayerFilter)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
