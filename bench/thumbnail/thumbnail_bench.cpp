@@ -96,6 +96,21 @@ void SkipWithoutDrawings(benchmark::State& state) {
         state.SkipWithError("no real drawings with a bitmap preview under ../shared/fixtures/dwg");
 }
 
+// Times `read` over each drawing opened as a file, as the reader opens it.
+template <typename Read>
+void MeasureReading(benchmark::State& state, Read read) {
+    SkipWithoutDrawings(state);
+    for (auto _ : state)
+        for (const Drawing& drawing : Drawings()) {
+            HANDLE file = CreateFileW(drawing.path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+            bool done = read(file, drawing);
+            benchmark::DoNotOptimize(done);
+            CloseHandle(file);
+        }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(Drawings().size()));
+}
+
 void ThumbnailsOfFiles(benchmark::State& state) {
     SkipWithoutDrawings(state);
     for (auto _ : state)
@@ -115,38 +130,24 @@ BENCHMARK(ThumbnailsOfFiles);
 
 // The same bytes the reader reads, through the same calls, with nothing made of them.
 void ReadingTheSameBytes(benchmark::State& state) {
-    SkipWithoutDrawings(state);
     std::vector<BYTE> buffer;
-    for (auto _ : state)
-        for (const Drawing& drawing : Drawings()) {
-            HANDLE file = CreateFileW(drawing.path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-            BYTE field[27];
-            buffer.resize(drawing.bitmap.size);
-            bool read = ReadAt(file, 13, field, 4) && ReadAt(file, drawing.directory + 16, field, 5) &&
-                        ReadAt(file, drawing.directory + 21, field, drawing.entries * 9) &&
-                        ReadAt(file, drawing.bitmap.start, buffer.data(), drawing.bitmap.size);
-            benchmark::DoNotOptimize(read);
-            CloseHandle(file);
-        }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(Drawings().size()));
+    MeasureReading(state, [&](HANDLE file, const Drawing& drawing) {
+        BYTE field[27];
+        buffer.resize(drawing.bitmap.size);
+        return ReadAt(file, 13, field, 4) && ReadAt(file, drawing.directory + 16, field, 5) &&
+               ReadAt(file, drawing.directory + 21, field, drawing.entries * 9) &&
+               ReadAt(file, drawing.bitmap.start, buffer.data(), drawing.bitmap.size);
+    });
 }
 BENCHMARK(ReadingTheSameBytes);
 
 // For scale: reading every byte of the same files.
 void ReadingWholeFiles(benchmark::State& state) {
-    SkipWithoutDrawings(state);
     std::vector<BYTE> buffer;
-    for (auto _ : state)
-        for (const Drawing& drawing : Drawings()) {
-            HANDLE file = CreateFileW(drawing.path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-            buffer.resize(drawing.fileSize);
-            bool read = ReadAt(file, 0, buffer.data(), DWORD(drawing.fileSize));
-            benchmark::DoNotOptimize(read);
-            CloseHandle(file);
-        }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(Drawings().size()));
+    MeasureReading(state, [&](HANDLE file, const Drawing& drawing) {
+        buffer.resize(drawing.fileSize);
+        return ReadAt(file, 0, buffer.data(), DWORD(drawing.fileSize));
+    });
 }
 BENCHMARK(ReadingWholeFiles);
 
