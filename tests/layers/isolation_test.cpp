@@ -12,8 +12,6 @@ using namespace layers_testing;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-using Commands = std::vector<std::vector<std::string>>;
-
 const char* const kRestored = "已恢复由 LAYISO 命令隔离的图层.";
 const char* const kNothingToRestore = "没有要从 LAYISO 命令恢复的图层.";
 

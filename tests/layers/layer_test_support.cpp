@@ -161,8 +161,7 @@ int Variable(const char* name) {
     return value ? static_cast<int>(value->integer) : -99999;
 }
 
-std::vector<std::vector<std::string>> CommandsNamed(const host::TestSession& session,
-                                                    std::initializer_list<const char*> names) {
+Commands CommandsNamed(const host::TestSession& session, std::initializer_list<const char*> names) {
     std::vector<std::vector<std::string>> commands;
     for (const host::CallRecord& call : session.Calls().Calls("sds_command")) {
         if (call.arguments.empty())
@@ -180,7 +179,7 @@ std::vector<std::vector<std::string>> CommandsNamed(const host::TestSession& ses
     return commands;
 }
 
-std::vector<std::vector<std::string>> LayerCommands(const host::TestSession& session) {
+Commands LayerCommands(const host::TestSession& session) {
     return CommandsNamed(session, {"-LAYER", "_.-layer"});
 }
 
@@ -235,6 +234,13 @@ std::string IniValue(const std::string& iniPath, const char* key) {
 
 void SetIniValue(const std::string& iniPath, const char* key, const char* value) {
     EXPECT_TRUE(WritePrivateProfileStringA("VORLEXCMD", key, value, iniPath.c_str()));
+}
+
+int CountOf(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
 }
 
 std::string TextVariable(const char* name) {

@@ -45,12 +45,17 @@ int LayerColour(const char* name);
 std::string CurrentLayer();
 int Variable(const char* name);
 
+// The items of each command the library sent, one list a command.
+using Commands = std::vector<std::vector<std::string>>;
+
 // The items of each "-LAYER" command the library sent (any spelling of the command), strings
 // without their quotes, in order.
-std::vector<std::vector<std::string>> LayerCommands(const host::TestSession& session);
+Commands LayerCommands(const host::TestSession& session);
 // The items of every sds_command call whose first item is one of the names (any letter case).
-std::vector<std::vector<std::string>> CommandsNamed(const host::TestSession& session,
-                                                    std::initializer_list<const char*> names);
+Commands CommandsNamed(const host::TestSession& session, std::initializer_list<const char*> names);
+
+// How often part stands in text (overlapping places counted).
+int CountOf(const std::string& text, const std::string& part);
 
 // Runs the library over the user's lines (code page 936); fails the test when the library is not
 // loaded or the lines went astray (an answer that does not fit its prompt).

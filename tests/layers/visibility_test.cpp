@@ -13,8 +13,6 @@ using namespace layers_testing;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-using Commands = std::vector<std::vector<std::string>>;
-
 // The position of the first call matching function and arguments, or -1.
 int CallIndex(const host::TestSession& session, const std::string& function,
               const std::vector<std::string>& arguments, std::size_t from = 0) {
