@@ -4,6 +4,7 @@
 
 #include "drawing_builder.h"
 #include "preview_reader.h"
+#include "gdi_checked_test.h"
 #include "standin/gdi.h"
 #include "standin/testroot.h"
 
@@ -25,18 +26,8 @@ using testdrawing::MemorySource;
 
 constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kWhite = 0xFFFFFF;
 
-class ReaderTest : public ::testing::Test {
+class ReaderTest : public GdiCheckedTest {
 protected:
-    void SetUp() override {
-        standin::TakeGdiFaults();
-        before_ = standin::LiveGdiObjects();
-    }
-    void TearDown() override {
-        standin::ClearGdiFailures();
-        EXPECT_EQ(standin::LiveGdiObjects(), before_) << "graphics objects leaked";
-        EXPECT_EQ(standin::TakeGdiFaults(), std::vector<std::string>{});
-    }
-
     // The pixels of the thumbnail of a drawing in memory, or empty when there is none.
     static std::vector<uint32_t> ThumbnailOf(const std::vector<BYTE>& drawing, LONG* side = nullptr) {
         MemorySource source(drawing);
@@ -63,9 +54,6 @@ protected:
         EXPECT_TRUE(DeleteObject(bitmap));
         return pixels;
     }
-
-private:
-    standin::GdiObjectCounts before_;
 };
 
 std::vector<uint32_t> Plain(uint32_t colour, size_t count = 16) {

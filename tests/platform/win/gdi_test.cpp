@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "dib_builder.h"
+#include "gdi_checked_test.h"
 #include "standin/gdi.h"
 
 #include <gtest/gtest.h>
@@ -18,18 +19,8 @@ using testdib::Pixels;
 constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
 
 // Checks after each test that it left no live object and no wrong release behind.
-class GdiTest : public ::testing::Test {
+class GdiTest : public GdiCheckedTest {
 protected:
-    void SetUp() override {
-        standin::TakeGdiFaults();
-        before_ = standin::LiveGdiObjects();
-    }
-    void TearDown() override {
-        standin::ClearGdiFailures();
-        EXPECT_EQ(standin::LiveGdiObjects(), before_) << "graphics objects leaked";
-        EXPECT_EQ(standin::TakeGdiFaults(), std::vector<std::string>{});
-    }
-
     static HBITMAP FromDib(const Dib& dib, HDC dc = nullptr) {
         std::vector<BYTE> info = dib.Info();
         HDC screen = dc ? dc : GetDC(nullptr);
@@ -39,9 +30,6 @@ protected:
             ReleaseDC(nullptr, screen);
         return bitmap;
     }
-
-private:
-    standin::GdiObjectCounts before_;
 };
 
 struct DecodeCase {
