@@ -72,10 +72,6 @@ std::vector<Slot> MatchRecords(const Drawing& drawing, Table table, std::string_
     return found;
 }
 
-bool IsLayerFrozen(const Drawing& drawing, std::string_view layer) {
-    return (LayerInteger(drawing, layer, 70) & 1) != 0;
-}
-
 bool IsLayerLocked(const Drawing& drawing, std::string_view layer) {
     return (LayerInteger(drawing, layer, 70) & 4) != 0;
 }

@@ -19,9 +19,7 @@ std::vector<std::string> SplitNameList(std::string_view list);
 // table order.
 std::vector<Slot> MatchRecords(const Drawing& drawing, Table table, std::string_view pattern);
 
-// Layer state: group 70 bit 1 frozen, bit 4 locked; a negative colour 62 is off. A layer without a
-// record counts as thawed, unlocked and on.
-bool IsLayerFrozen(const Drawing& drawing, std::string_view layer);
+// Layer state: group 70 bit 4 locked. A layer without a record counts as unlocked.
 bool IsLayerLocked(const Drawing& drawing, std::string_view layer);
 // Whether an entity lies on a locked layer.
 bool OnLockedLayer(const Drawing& drawing, const DbObject& entity);

@@ -442,17 +442,6 @@ const rc::ImageResource* standin::FindIconResource(HMODULE module, LPCSTR name) 
     return FindImage(module, name, &rc::ResourceTable::icons);
 }
 
-const rc::ImageResource* standin::FindBitmapResource(HMODULE module, LPCSTR name) {
-    return FindImage(module, name, &rc::ResourceTable::bitmaps);
-}
-
-const rc::CustomResource* standin::FindCustomResource(HMODULE module, LPCSTR name, LPCSTR type) {
-    ModuleResources resources;
-    if (name == nullptr || type == nullptr || !ResourcesOf(module, resources))
-        return nullptr;
-    return FindCustom(resources.table, NameOf(name), NameOf(type));
-}
-
 bool standin::IsLiveIcon(HICON icon) {
     HandleTables& tables = Handles();
     std::lock_guard lock(tables.mutex);

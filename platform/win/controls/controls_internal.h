@@ -150,10 +150,8 @@ std::vector<std::string> TabTexts(HWND tabControl);
 std::vector<std::vector<std::string>> ListViewRows(HWND listView);
 std::vector<std::string> ListViewColumns(HWND listView);
 
-// The dialog manager: the dialog a control belongs to (its nearest dialog ancestor), whether a
-// window is a dialog of this layer, the control that had the focus when the dialog was left, and
-// the dialog's activation (focus back to that control).
-HWND DialogOf(HWND control);
+// The dialog manager: whether a window is a dialog of this layer, the control that had the focus
+// when the dialog was left, and the dialog's activation (focus back to that control).
 bool IsDialog(HWND window);
 void RememberFocus(HWND dialog);
 void ActivateDialog(HWND dialog);

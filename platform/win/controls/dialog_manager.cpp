@@ -337,16 +337,6 @@ LRESULT CALLBACK DialogClassProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     return DefDlgProcA(dialog, message, wParam, lParam);
 }
 
-HWND DialogOf(HWND control) {
-    for (HWND window = control; window != nullptr; window = GetParent(window)) {
-        if (IsDialog(window))
-            return window;
-        if ((StyleOf(window) & WS_CHILD) == 0)
-            break;
-    }
-    return nullptr;
-}
-
 bool IsDialog(HWND window) { return window != nullptr && StateOf<DialogState>(window) != nullptr; }
 
 void RememberFocus(HWND dialog) {

@@ -17,8 +17,6 @@ const rc::ResourceTable* ResourceTableOf(HMODULE module);
 const rc::DialogTemplate* FindDialogTemplate(HMODULE module, LPCSTR name);
 const rc::MenuTemplate* FindMenuTemplate(HMODULE module, LPCSTR name);
 const rc::ImageResource* FindIconResource(HMODULE module, LPCSTR name);
-const rc::ImageResource* FindBitmapResource(HMODULE module, LPCSTR name);
-const rc::CustomResource* FindCustomResource(HMODULE module, LPCSTR name, LPCSTR type);
 
 // What a handle of LoadIcon or LoadBitmap stands for; nullptr for a handle that is not
 // live (destroyed, of an unloaded module, or never made). A system icon (LoadIcon with a NULL
