@@ -161,12 +161,7 @@ Slot CopyEntity(Drawing& drawing, Slot slot) {
     Handle owner = drawing.Object(copy)->handle();
     for (Slot child : children) {
         GroupList groups = WithoutReactors(drawing.Object(child)->groups());
-        if (HasSubclasses(drawing.release()))
-            for (Group& group : groups)
-                if (group.code() == 330) {
-                    group = Group::Pointer(330, owner);
-                    break;
-                }
+        SetOwner(drawing, groups, owner);
         drawing.AppendChild(copy, std::move(groups));
     }
     return copy;

@@ -527,6 +527,16 @@ std::optional<Refusal> CompleteNewObject(const Drawing& drawing, GroupList& grou
     return std::nullopt;
 }
 
+void SetOwner(const Drawing& drawing, GroupList& groups, Handle owner) {
+    if (!HasSubclasses(drawing.release()))
+        return;
+    for (Group& group : groups)
+        if (group.code() == 330) {
+            group = Group::Pointer(330, owner);
+            return;
+        }
+}
+
 std::string MissingLayer(const Drawing& drawing, const GroupList& groups) {
     const Group* layer = Find(groups, 8);
     if (!layer || drawing.FindRecord(Table::Layer, layer->text()))

@@ -136,27 +136,13 @@ void MakeMissingLayer(Drawing& drawing, const GroupList& groups) {
 
 // Adds a made entity (with its parts) to a container; gives its slot.
 Slot Commit(Drawing& drawing, ContainerId container, PendingComplex entity, Handle owner) {
-    auto ownedBy = [&](GroupList& groups) {
-        if (!HasSubclasses(drawing.release()))
-            return;
-        for (Group& group : groups)
-            if (group.code() == 330) {
-                group = Group::Pointer(330, owner);
-                return;
-            }
-    };
     MakeMissingLayer(drawing, entity.main);
-    ownedBy(entity.main);
+    SetOwner(drawing, entity.main, owner);
     Slot main = drawing.Append(container, std::move(entity.main));
     Handle mainHandle = drawing.Object(main)->handle();
     for (GroupList& part : entity.parts) {
         MakeMissingLayer(drawing, part);
-        if (HasSubclasses(drawing.release()))
-            for (Group& group : part)
-                if (group.code() == 330) {
-                    group = Group::Pointer(330, mainHandle);
-                    break;
-                }
+        SetOwner(drawing, part, mainHandle);
         drawing.AppendChild(main, std::move(part));
     }
     return main;
@@ -230,12 +216,7 @@ Slot CommitBlock(Drawing& drawing, PendingBlock block, GroupList endblk) {
             }
         }
         for (GroupList* groups : {&block.block, &endblk})
-            if (HasSubclasses(drawing.release()))
-                for (Group& group : *groups)
-                    if (group.code() == 330) {
-                        group = Group::Pointer(330, recordHandle);
-                        break;
-                    }
+            SetOwner(drawing, *groups, recordHandle);
         container = drawing.AddBlock(std::move(block.block), std::move(endblk), record);
         begin = drawing.container(container).slots.front();
     }

@@ -72,6 +72,9 @@ void DropStructure(GroupList& groups, std::string_view type = {});
 // linetype, text style or block the drawing lacks. A layer that does not exist is not refused:
 // the caller makes it (MissingLayer tells which).
 std::optional<Refusal> CompleteNewObject(const Drawing& drawing, GroupList& groups, Handle owner);
+// Points the owner group (the first 330) of a completed list at `owner`, in releases that keep
+// owners; lists of older releases have none and stay as they are.
+void SetOwner(const Drawing& drawing, GroupList& groups, Handle owner);
 // The layer a completed entity names when the drawing has no record of it, else empty.
 std::string MissingLayer(const Drawing& drawing, const GroupList& groups);
 // Appends a LAYER record named `name` with the default colour 7 and linetype Continuous.
