@@ -146,7 +146,6 @@ std::optional<double> TypedInteger(std::string_view text) {
 }
 
 std::string PromptArgument(const char* prompt) { return QuoteArgument(prompt); }
-std::string BaseArgument(const double* base) { return base ? FormatPoint(base) : "nil"; }
 
 } // namespace
 
@@ -238,14 +237,14 @@ int sds_getstring(int spacesAllowed, const char* prompt, char* result) {
 
 int sds_getpoint(const Point3 base, const char* prompt, Point3 result) {
     LogCall("sds_getpoint", [&] {
-        return std::vector<std::string>{BaseArgument(base), PromptArgument(prompt)};
+        return std::vector<std::string>{PointArgument(base), PromptArgument(prompt)};
     });
     return AskPoint(base, prompt, result);
 }
 
 int sds_getcorner(const Point3 base, const char* prompt, Point3 result) {
     LogCall("sds_getcorner", [&] {
-        return std::vector<std::string>{BaseArgument(base), PromptArgument(prompt)};
+        return std::vector<std::string>{PointArgument(base), PromptArgument(prompt)};
     });
     if (!base) {
         BeginInput();
@@ -256,14 +255,14 @@ int sds_getcorner(const Point3 base, const char* prompt, Point3 result) {
 
 int sds_getdist(const Point3 base, const char* prompt, double* result) {
     LogCall("sds_getdist", [&] {
-        return std::vector<std::string>{BaseArgument(base), PromptArgument(prompt)};
+        return std::vector<std::string>{PointArgument(base), PromptArgument(prompt)};
     });
     return AskMeasure(base, prompt, result, false);
 }
 
 int sds_getangle(const Point3 base, const char* prompt, double* result) {
     LogCall("sds_getangle", [&] {
-        return std::vector<std::string>{BaseArgument(base), PromptArgument(prompt)};
+        return std::vector<std::string>{PointArgument(base), PromptArgument(prompt)};
     });
     return AskMeasure(base, prompt, result, true);
 }

@@ -97,8 +97,6 @@ ResultBuffer* ContainerList(const Drawing& drawing, const std::vector<Slot>& con
     return head;
 }
 
-std::string PointArgument(const double* point) { return point ? FormatPoint(point) : "nil"; }
-
 } // namespace
 
 } // namespace host

@@ -106,8 +106,6 @@ std::optional<Event> NextEvent(int track) {
     }
 }
 
-std::string PointArgument(const double* point) { return point ? FormatPoint(point) : "nil"; }
-
 } // namespace
 
 void ResetReading() { Reading() = ReadState(); }

@@ -168,7 +168,7 @@ extern "C" int sds_ssget(const char* mode, const void* first, const void* second
                          SelectionSetName* result) {
     LogCall("sds_ssget", [&] {
         return std::vector<std::string>{QuoteArgument(mode), ModeArgument(mode, first, second),
-                                        second ? FormatPoint(static_cast<const double*>(second)) : "nil",
+                                        PointArgument(static_cast<const double*>(second)),
                                         FormatList(filter)};
     });
     return Select(mode, first, second, filter, result);

@@ -1,5 +1,7 @@
 #include "host/calllog.h"
 
+#include "host/resbuf.h"
+
 #include <cstdio>
 
 namespace host {
@@ -33,6 +35,8 @@ std::string CallLog::Text() const {
 }
 
 std::string QuoteArgument(const char* text) { return text ? "\"" + std::string(text) + "\"" : "nil"; }
+
+std::string PointArgument(const double* point) { return point ? FormatPoint(point) : "nil"; }
 
 std::string NumberArgument(double value) {
     char text[32];

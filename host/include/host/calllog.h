@@ -55,5 +55,6 @@ inline void LogCall(std::string_view function) {
 // Argument texts.
 std::string QuoteArgument(const char* text); // "text", or nil
 std::string NumberArgument(double value);
+std::string PointArgument(const double* point); // (x y z), or nil
 
 } // namespace host
