@@ -43,6 +43,7 @@ void CShortcutPadDlg::DoDataExchange(CDataExchange* pDX) {
 
 BEGIN_MESSAGE_MAP(CShortcutPadDlg, CDialog)
 ON_WM_SYSCOMMAND()
+ON_WM_PAINT()
 ON_WM_QUERYDRAGICON()
 ON_NOTIFY(TCN_SELCHANGE, IDC_TAB, &CShortcutPadDlg::OnSelchangeTab)
 ON_BN_CLICKED(IDC_OK_BUTTON, &CShortcutPadDlg::OnOkButton)
@@ -159,6 +160,20 @@ void CShortcutPadDlg::OnSysCommand(UINT nID, LPARAM lParam) {
         OnAppAbout();
     else
         CDialog::OnSysCommand(nID, lParam);
+}
+
+void CShortcutPadDlg::OnPaint() {
+    if (!IsIconic()) {
+        CDialog::OnPaint();
+        return;
+    }
+    CPaintDC dc(this);
+    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+    CRect rect;
+    GetClientRect(&rect);
+    int x = (rect.Width() - ::GetSystemMetrics(SM_CXICON) + 1) / 2;
+    int y = (rect.Height() - ::GetSystemMetrics(SM_CYICON) + 1) / 2;
+    dc.DrawIcon(x, y, m_hIcon);
 }
 
 HCURSOR CShortcutPadDlg::OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(m_hIcon); }

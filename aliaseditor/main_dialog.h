@@ -23,6 +23,8 @@ protected:
     BOOL OnInitDialog() override;
 
     afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
+    // While minimised the dialog draws its icon itself, centred in the client area.
+    afx_msg void OnPaint();
     afx_msg HCURSOR OnQueryDragIcon();
     afx_msg void OnSelchangeTab(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnOkButton();

@@ -1,5 +1,5 @@
 // The graphics layer: bitmaps and device contexts in memory, in one handle table that counts live
-// objects and records wrong releases (wingdi.h, standin/gdi.h).
+// objects and records wrong releases and the icons drawn (wingdi.h, standin/gdi.h).
 #include <windows.h>
 #include <wingdi.h>
 
@@ -56,6 +56,7 @@ struct Table {
     std::unordered_map<uintptr_t, Bitmap> bitmaps;
     std::unordered_map<uintptr_t, Context> contexts;
     std::vector<std::string> faults;
+    std::vector<standin::DrawnIcon> drawnIcons;
     std::map<standin::GdiCall, Failure> failures;
 };
 
@@ -467,6 +468,20 @@ extern "C" BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC
     return TRUE;
 }
 
+extern "C" BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
+    // Asked before the table is locked: the resource layer keeps its own lock.
+    if (!standin::IsLiveIcon(icon)) {
+        SetLastError(ERROR_INVALID_CURSOR_HANDLE);
+        return FALSE;
+    }
+    Table& table = TheTable();
+    std::lock_guard lock(table.mutex);
+    if (RequireContext(table, dc) == nullptr)
+        return FALSE;
+    table.drawnIcons.push_back({dc, icon, x, y});
+    return TRUE;
+}
+
 extern "C" BOOL DeleteObject(HGDIOBJ object) {
     Table& table = TheTable();
     {
@@ -584,6 +599,14 @@ std::vector<std::string> standin::TakeGdiFaults() {
     std::vector<std::string> faults;
     faults.swap(table.faults);
     return faults;
+}
+
+std::vector<standin::DrawnIcon> standin::TakeDrawnIcons() {
+    Table& table = TheTable();
+    std::lock_guard lock(table.mutex);
+    std::vector<DrawnIcon> drawn;
+    drawn.swap(table.drawnIcons);
+    return drawn;
 }
 
 void standin::FailGdiCalls(GdiCall call, int count, int skip) {

@@ -6,7 +6,9 @@
 
 #include "standin/dialogs.h"
 #include "standin/filefaults.h"
+#include "standin/gdi.h"
 #include "standin/process.h"
+#include "standin/resources.h"
 
 #include <winerror.h>
 #include <windows.h>
@@ -412,6 +414,78 @@ TEST_F(MainDialogTest, TheSystemMenuOffersTheAboutBox) {
     ASSERT_NE(Shown("关于 别名编辑"), nullptr);
     EXPECT_EQ(Shown("关于 别名编辑")->result, IDOK);
     EXPECT_FALSE(UserFailed()) << UserFailure();
+}
+
+// What the dialog drew when sent WM_PAINT: the contexts WM_ICONERASEBKGND came with, and the icons
+// drawn before and after that message.
+struct Painted {
+    std::vector<HDC> erasedWith;
+    std::vector<standin::DrawnIcon> drawnBeforeErasing;
+    std::vector<standin::DrawnIcon> drawn;
+};
+
+// Sends WM_PAINT to the dialog, its procedure watched meanwhile for WM_ICONERASEBKGND.
+Painted Paint(HWND dialog) {
+    static WNDPROC dialogProcedure = nullptr;
+    static Painted* painting = nullptr;
+    WNDPROC watcher = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message == WM_ICONERASEBKGND) {
+            painting->erasedWith.push_back(reinterpret_cast<HDC>(wParam));
+            std::vector<standin::DrawnIcon> before = standin::TakeDrawnIcons();
+            painting->drawnBeforeErasing.insert(painting->drawnBeforeErasing.end(), before.begin(),
+                                                before.end());
+        }
+        return CallWindowProcA(dialogProcedure, window, message, wParam, lParam);
+    };
+    Painted painted;
+    painting = &painted;
+    standin::TakeDrawnIcons();
+    dialogProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watcher)));
+    SendMessageA(dialog, WM_PAINT, 0, 0);
+    SetWindowLongPtrA(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(dialogProcedure));
+    painted.drawn = standin::TakeDrawnIcons();
+    return painted;
+}
+
+TEST_F(MainDialogTest, MinimisedItDrawsItsIconCentredAfterErasingTheBackground) {
+    HICON icon = LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_MAINFRAME));
+    ASSERT_NE(standin::IconResource(icon), nullptr) << "the program's icon 131";
+    standin::TakeGdiFaults();
+    const standin::GdiObjectCounts live = standin::LiveGdiObjects();
+    Painted shown, minimised;
+    RECT client{};
+    HICON dragIcon = nullptr;
+    bool asked = false;
+    standin::SetDialogWatcher([&](HWND dialog) {
+        if (std::exchange(asked, true))
+            return;
+        shown = Paint(dialog);
+        ShowWindow(dialog, SW_MINIMIZE);
+        GetClientRect(dialog, &client);
+        minimised = Paint(dialog);
+        dragIcon = reinterpret_cast<HICON>(SendMessageA(dialog, WM_QUERYDRAGICON, 0, 0));
+        ShowWindow(dialog, SW_RESTORE);
+    });
+    EXPECT_EQ(Run({"::escape"}), IDCANCEL);
+    EXPECT_FALSE(UserFailed()) << UserFailure();
+
+    // Shown normally the dialog paints as any dialog: nothing of its own.
+    EXPECT_THAT(shown.erasedWith, IsEmpty());
+    EXPECT_THAT(shown.drawn, IsEmpty());
+
+    ASSERT_EQ(minimised.erasedWith.size(), 1u);
+    EXPECT_NE(minimised.erasedWith[0], nullptr);
+    EXPECT_THAT(minimised.drawnBeforeErasing, IsEmpty());
+    ASSERT_GT(client.right, GetSystemMetrics(SM_CXICON));
+    ASSERT_GT(client.bottom, GetSystemMetrics(SM_CYICON));
+    const int x = (client.right - GetSystemMetrics(SM_CXICON) + 1) / 2;
+    const int y = (client.bottom - GetSystemMetrics(SM_CYICON) + 1) / 2;
+    EXPECT_THAT(minimised.drawn, ElementsAre(standin::DrawnIcon{minimised.erasedWith[0], icon, x, y}));
+
+    EXPECT_EQ(dragIcon, icon);
+    EXPECT_EQ(standin::LiveGdiObjects(), live) << "device contexts leaked";
+    EXPECT_THAT(standin::TakeGdiFaults(), IsEmpty());
 }
 
 using StartTest = PadTest;

@@ -4,7 +4,8 @@
 
 #include <afx.h>
 #include <afxwinapp.h>
-// Windows, dialogs and their data exchange, and the standard controls.
+// Windows and their device contexts, dialogs and their data exchange, and the standard controls.
 #include <afxwnd_.h>
+#include <afxdc_.h>
 #include <afxdlg_.h>
 #include <afxctrl_.h>

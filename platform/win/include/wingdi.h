@@ -2,6 +2,9 @@
 // BitBlt. There is no screen surface: the screen's device context (GetDC) describes a 32-bit colour
 // display, serves as the pattern for compatible bitmaps and memory contexts, and cannot be drawn on.
 //
+// Icons drawn on a context (DrawIcon) change no pixels; each draw is recorded for tests instead
+// (standin/gdi.h).
+//
 // Every bitmap and device context lives in one handle table (standin/gdi.h), which counts what is
 // still live and records wrong releases: a second delete, a delete of a bitmap still selected into a
 // context, a release of a context that is not open. Handle values are never reused within a process.
@@ -115,6 +118,10 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 // are not memory contexts.
 BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
             DWORD rop);
+// Draws an icon of LoadIcon with its top left corner at x, y: records the draw (standin/gdi.h).
+// FALSE with ERROR_INVALID_CURSOR_HANDLE for an icon that is not live, ERROR_INVALID_HANDLE for a
+// context that is not open.
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 // Deletes a bitmap (also one of LoadBitmap). FALSE, and a fault in the handle table, for a bitmap that
 // is still selected into a context or a handle that is not live.
 BOOL DeleteObject(HGDIOBJ object);

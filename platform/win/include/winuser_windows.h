@@ -15,7 +15,10 @@
 // side, WS_DLGFRAME and WS_EX_DLGMODALFRAME three, WS_THICKFRAME four, WS_CAPTION a caption of
 // SM_CYCAPTION pixels, a menu bar SM_CYMENU pixels, WS_EX_CLIENTEDGE two more and WS_EX_STATICEDGE
 // one more (GetSystemMetrics gives the values; the dialog layer turns DS_MODALFRAME into
-// WS_EX_DLGMODALFRAME). Minimising or maximising keeps the rectangle; no painting is done.
+// WS_EX_DLGMODALFRAME). Minimising or maximising keeps the rectangle.
+//
+// Nothing is painted by the system and no update region is kept: WM_PAINT comes only when sent, and
+// BeginPaint then gives a device context of the graphics layer (wingdi.h) for the whole client area.
 #pragma once
 
 #include <windef.h>
@@ -108,6 +111,16 @@ typedef struct tagMSG {
     POINT pt;
 } MSG, *PMSG, *LPMSG;
 
+// What BeginPaint gives: the context to paint with and the rectangle to paint.
+typedef struct tagPAINTSTRUCT {
+    HDC hdc;
+    BOOL fErase;
+    RECT rcPaint;
+    BOOL fRestore;
+    BOOL fIncUpdate;
+    BYTE rgbReserved[32];
+} PAINTSTRUCT, *PPAINTSTRUCT, *LPPAINTSTRUCT;
+
 // Header of every WM_NOTIFY record.
 typedef struct tagNMHDR {
     HWND hwndFrom;
@@ -137,6 +150,7 @@ typedef struct tagNMHDR {
 #define WM_CANCELMODE 0x001F
 #define WM_SETCURSOR 0x0020
 #define WM_GETMINMAXINFO 0x0024
+#define WM_ICONERASEBKGND 0x0027
 #define WM_NEXTDLGCTL 0x0028
 #define WM_DRAWITEM 0x002B
 #define WM_MEASUREITEM 0x002C
@@ -410,6 +424,13 @@ BOOL MapDialogRect(HWND dialog, LPRECT rect);
 LONG GetDialogBaseUnits(void);
 BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
 int GetSystemMetrics(int index);
+
+// Painting. BeginPaint fills paint with a device context of the window's client area (counted by the
+// graphics layer as a context of GetDC) and the client rectangle, with nothing left to erase; NULL
+// for a window that is not of this process. EndPaint releases that context; FALSE, and a fault in the
+// graphics layer's handle table, when it is not open (a second EndPaint).
+HDC BeginPaint(HWND window, LPPAINTSTRUCT paint);
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 
 // Keyboard focus, per thread. SetFocus sends WM_KILLFOCUS (wParam the new focus) to the old and
 // WM_SETFOCUS (wParam the old focus) to the new window and gives the old one; NULL removes it.

@@ -1,10 +1,11 @@
 // Control of the graphics layer's handle table for tests: what is live, what was released wrongly,
-// and injected failures.
+// what was drawn, and injected failures.
 #pragma once
 
 #include <windef.h>
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,24 @@ GdiObjectCounts LiveGdiObjects();
 // The wrong releases recorded since the last call (each a line naming the call and the handle),
 // cleared by the call.
 std::vector<std::string> TakeGdiFaults();
+
+// An icon drawn on a device context.
+struct DrawnIcon {
+    HDC dc = nullptr;
+    HICON icon = nullptr;
+    int x = 0;
+    int y = 0;
+
+    bool operator==(const DrawnIcon&) const = default;
+};
+
+// How test frameworks print a draw.
+inline void PrintTo(const DrawnIcon& drawn, std::ostream* out) {
+    *out << "icon " << drawn.icon << " at " << drawn.x << "," << drawn.y << " on " << drawn.dc;
+}
+
+// The icons drawn since the last call, in order, cleared by the call.
+std::vector<DrawnIcon> TakeDrawnIcons();
 
 enum class GdiCall {
     GetDC,
