@@ -18,12 +18,6 @@ std::string_view Trimmed(std::string_view text) {
     return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
 }
 
-std::int64_t LayerInteger(const Drawing& drawing, std::string_view layer, int code) {
-    Slot slot = drawing.FindRecord(Table::Layer, layer);
-    const Group* group = slot ? drawing.Object(slot)->Find(code) : nullptr;
-    return group ? group->integer() : 0;
-}
-
 } // namespace
 
 std::vector<std::string> SplitNameList(std::string_view list) {
@@ -70,15 +64,6 @@ std::vector<Slot> MatchRecords(const Drawing& drawing, Table table, std::string_
             found.push_back(slot);
     }
     return found;
-}
-
-bool IsLayerLocked(const Drawing& drawing, std::string_view layer) {
-    return (LayerInteger(drawing, layer, 70) & 4) != 0;
-}
-
-bool OnLockedLayer(const Drawing& drawing, const DbObject& entity) {
-    std::string_view layer = entity.Text(8);
-    return IsLayerLocked(drawing, layer.empty() ? std::string_view("0") : layer);
 }
 
 namespace {

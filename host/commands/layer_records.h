@@ -19,11 +19,6 @@ std::vector<std::string> SplitNameList(std::string_view list);
 // table order.
 std::vector<Slot> MatchRecords(const Drawing& drawing, Table table, std::string_view pattern);
 
-// Layer state: group 70 bit 4 locked. A layer without a record counts as unlocked.
-bool IsLayerLocked(const Drawing& drawing, std::string_view layer);
-// Whether an entity lies on a locked layer.
-bool OnLockedLayer(const Drawing& drawing, const DbObject& entity);
-
 // A colour typed by number (1 to 255) or by name ("red" to "white", any beginning of a name that
 // tells it apart); with `byValues` also "BYLAYER" (256), "BYBLOCK" (0) and the numbers 0 and 256.
 std::optional<int> ColourFromText(std::string_view text, bool byValues);

@@ -7,6 +7,7 @@
 #include "input/regions.h"
 #include "input/selection_sets.h"
 
+#include "host/entity_data.h"
 #include "host/session.h"
 
 #include <unordered_set>
@@ -52,9 +53,7 @@ Task<std::vector<Slot>> SelectObjects(Context& context) {
                     slots.push_back(ref.slot);
             }
         } else {
-            for (Slot slot : SelectAll(drawing))
-                if (IsSelectable(drawing, slot))
-                    slots.push_back(slot);
+            slots = SelectAllSelectable(drawing);
         }
         add(slots, false);
     }

@@ -867,4 +867,14 @@ bool IsValidSymbolName(std::string_view name, bool allowPipe) {
     return true;
 }
 
+bool IsLayerLocked(const Drawing& drawing, std::string_view layer) {
+    Slot record = drawing.FindRecord(Table::Layer, layer);
+    const Group* flags = record ? drawing.Object(record)->Find(70) : nullptr;
+    return flags && (flags->integer() & 4);
+}
+
+bool OnLockedLayer(const Drawing& drawing, const DbObject& object) {
+    return IsLayerLocked(drawing, object.layer());
+}
+
 } // namespace host

@@ -27,21 +27,14 @@ int Fail(int errnoValue) {
     return STATUS_ERROR;
 }
 
-bool IsLayerLocked(const Drawing& drawing, std::string_view layer) {
-    Slot record = drawing.FindRecord(Table::Layer, layer);
-    if (!record)
-        return false;
-    const Group* flags = drawing.Object(record)->Find(70);
-    return flags && (flags->integer() & 4);
-}
-
 bool IsEntity(const Drawing& drawing, const DbObject& object) {
     ContainerKind kind = drawing.container(object.container()).kind;
     return kind == ContainerKind::Entities || kind == ContainerKind::Block;
 }
 
-bool OnLockedLayer(const Drawing& drawing, const DbObject& object) {
-    return IsEntity(drawing, object) && IsLayerLocked(drawing, object.Text(8));
+// Entities on locked layers cannot be changed; records and other objects carry no layer.
+bool EntityOnLockedLayer(const Drawing& drawing, const DbObject& object) {
+    return IsEntity(drawing, object) && OnLockedLayer(drawing, object);
 }
 
 bool IsBlockBegin(const Drawing& drawing, const DbObject& object) {
@@ -441,7 +434,7 @@ int sds_entmod(const ResultBuffer* list) {
         return Fail(kErrnoModifyDeleted);
     if (object.type() == "SEQEND")
         return Fail(kErrnoModifySequenceEnd);
-    if (OnLockedLayer(drawing, object))
+    if (EntityOnLockedLayer(drawing, object))
         return Fail(kErrnoLockedLayer);
     ListGroups given;
     int errnoValue = 0;
@@ -550,7 +543,7 @@ int sds_entdel(const EntityName* entity) {
     if (RoleOfType(ref.object->type(), &table) == ObjectRole::Record ||
         IsBlockBegin(*ref.drawing, *ref.object) || ref.object->type() == "ENDBLK")
         return Fail(kErrnoInvalidName);
-    if (OnLockedLayer(*ref.drawing, *ref.object))
+    if (EntityOnLockedLayer(*ref.drawing, *ref.object))
         return Fail(kErrnoLockedLayer);
     UndoStep step(*ref.drawing, "ENTDEL");
     ref.drawing->SetErased(ref.slot, !ref.object->erased());

@@ -12,6 +12,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cmath>
 
 namespace host {
@@ -38,6 +40,25 @@ void SetLayerFlags(const char* layer, int flags) {
     HostList list(sds_entget(&record));
     list.Find(70)->value.integer = static_cast<int16_t>(flags);
     ASSERT_EQ(sds_entmod(list.get()), STATUS_OK);
+}
+
+// A file may leave out an entity's layer: it lies on layer "0", and a lock of "0" protects it.
+TEST(Entdel, AnEntityWithoutALayerIsOnLayerZero) {
+    TestSession session;
+    const std::string path = session.WorkPath("nolayer.dxf");
+    std::ofstream(path, std::ios::binary) << "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n"
+                                             "  0\nLAYER\n  2\n0\n 70\n4\n 62\n7\n  6\nCONTINUOUS\n"
+                                             "  0\nENDTAB\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n"
+                                             "  0\nLINE\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n0\n 31\n0\n"
+                                             "  0\nENDSEC\n  0\nEOF\n";
+    std::string error;
+    ASSERT_TRUE(session.Open(path, &error)) << error;
+    EntityName line;
+    ASSERT_EQ(sds_entnext(nullptr, &line), STATUS_OK);
+    EXPECT_EQ(sds_entdel(&line), STATUS_ERROR);
+    EXPECT_EQ(testing::Errno(), 35);
+    SetLayerFlags("0", 0);
+    EXPECT_EQ(sds_entdel(&line), STATUS_OK);
 }
 
 TEST(Entmake, ANewEntityIsCompleteForTheRelease) {

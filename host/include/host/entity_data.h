@@ -116,6 +116,11 @@ void RenameReferences(Drawing& drawing, Table table, std::string_view oldName, s
 // first 10 is its elevation point, 3), a viewport record's points; else 3.
 int PointDimensions(std::string_view type, int code, int occurrence = 0);
 
+// Layer state: group 70 bit 4 locked. A layer without a record counts as unlocked.
+bool IsLayerLocked(const Drawing& drawing, std::string_view layer);
+// Whether an object lies on a locked layer; one without group 8 lies on layer "0".
+bool OnLockedLayer(const Drawing& drawing, const DbObject& object);
+
 // Valid symbol-table name: sds_snvalid's rules (allowPipe permits the '|' of names of external
 // references).
 bool IsValidSymbolName(std::string_view name, bool allowPipe);
