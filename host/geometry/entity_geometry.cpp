@@ -261,14 +261,6 @@ void InsertShape(const Drawing& drawing, const DbObject& entity, int depth, Shap
 
 Shape ShapeAtDepth(const Drawing& drawing, const DbObject& entity, int depth);
 
-// A block member on layer "0" takes the state of the reference's layer; others need their own shown.
-bool IsMemberShown(const Drawing& drawing, const DbObject& member) {
-    if (EqualNoCase(member.layer(), "0")) {
-        return !member.erased() && Reader(member).Integer(60) == 0;
-    }
-    return IsEntityShown(drawing, member);
-}
-
 void BlockShape(const Drawing& drawing, std::string_view name, const Matrix4& transform, int depth,
                 Shape& shape) {
     const BlockDef* block = drawing.FindBlock(name);
@@ -490,6 +482,13 @@ bool IsEntityShown(const Drawing& drawing, const DbObject& entity) {
     }
     const Reader record(*layer);
     return !(record.Integer(70) & 1) && record.Integer(62, 7) >= 0;
+}
+
+bool IsMemberShown(const Drawing& drawing, const DbObject& member) {
+    if (EqualNoCase(member.layer(), "0")) {
+        return !member.erased() && Reader(member).Integer(60) == 0;
+    }
+    return IsEntityShown(drawing, member);
 }
 
 bool EntityFrame(const Drawing& drawing, const DbObject& entity, Frame& frame) {

@@ -72,6 +72,9 @@ std::optional<Spline> EntitySpline(const DbObject& entity);
 // Whether an entity is drawn: not erased, not invisible (60), on a layer that is neither frozen (70 bit
 // 1) nor off (62 negative); a layer without a record counts as shown.
 bool IsEntityShown(const Drawing& drawing, const DbObject& entity);
+// Whether a member of a block definition is drawn: one on layer "0" (or without a layer) takes the state of
+// the reference's layer and needs only to be visible; others need their own layer shown.
+bool IsMemberShown(const Drawing& drawing, const DbObject& member);
 
 // The text box of a TEXT, ATTDEF (its tag, group 2), ATTRIB or MTEXT list, or of a list without group 0
 // taken as a TEXT: the height is group 40, else the fixed height (40) of its style (7, else the current

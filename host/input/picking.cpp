@@ -118,15 +118,6 @@ void ConsiderAttributes(const Drawing& drawing, const DbObject& insert, const Ma
 
 constexpr int kMaxNesting = 16;
 
-// A member of a block is drawn unless it is invisible or its own layer is frozen or off; members on
-// layer "0" take the layer of the reference, which is drawn already.
-bool IsMemberShown(const Drawing& drawing, const DbObject& member) {
-    if (member.Text(8) != "0")
-        return IsEntityShown(drawing, member);
-    const Group* invisible = member.Find(60);
-    return !(invisible && invisible->integer() == 1);
-}
-
 // The entities of the block an INSERT shows, each placed by `outer` times the reference's placement;
 // `containers` holds the references around them, innermost first.
 void ConsiderBlock(const Drawing& drawing, Slot insertSlot, const Matrix4& outer,
@@ -155,21 +146,27 @@ void ConsiderBlock(const Drawing& drawing, Slot insertSlot, const Matrix4& outer
 
 } // namespace
 
-bool IsSelectable(const Drawing& drawing, Slot slot) {
-    const DbObject* entity = drawing.Object(slot);
+SelectableEntities::SelectableEntities(const Drawing& drawing)
+    : drawing_(drawing), paperSpace_(InPaperSpace()) {}
+
+bool SelectableEntities::operator()(Slot slot) const {
+    const DbObject* entity = drawing_.Object(slot);
     if (!entity || entity->erased() || entity->parent() || entity->container() != Drawing::kEntities ||
-        !IsEntityShown(drawing, *entity))
+        !IsEntityShown(drawing_, *entity))
         return false;
     const Group* space = entity->Find(67);
-    return (space && space->integer() == 1) == InPaperSpace();
+    return (space && space->integer() == 1) == paperSpace_;
 }
+
+bool IsSelectable(const Drawing& drawing, Slot slot) { return SelectableEntities(drawing)(slot); }
 
 Slot PickAt(const Drawing& drawing, const Vec3& ucsPoint) {
     const PickBox pick = PickBoxAt(ucsPoint);
     Slot picked = 0;
     double best = kFar;
+    const SelectableEntities selectable(drawing);
     ForEachEntity(drawing, [&](Slot slot, const DbObject& entity) {
-        if (!IsSelectable(drawing, slot))
+        if (!selectable(slot))
             return;
         const std::optional<Nearest> hit = Hit(EntityShape(drawing, entity), pick);
         if (hit && hit->distance <= best) {

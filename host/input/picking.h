@@ -18,7 +18,18 @@ namespace host {
 
 // A main entity of the drawing's entity list that is not erased, is drawn (not invisible, its layer
 // neither frozen nor off) and lies in the current space (paper space, group 67 = 1, unless "CTAB" is
-// "Model").
+// "Model"). Made once for a walk over many entities: the current space is read when it is made.
+class SelectableEntities {
+public:
+    explicit SelectableEntities(const Drawing& drawing);
+    bool operator()(Slot slot) const;
+
+private:
+    const Drawing& drawing_;
+    bool paperSpace_;
+};
+
+// The same test for one entity.
 bool IsSelectable(const Drawing& drawing, Slot slot);
 
 // The selectable entity a pick at a point hits, or 0.

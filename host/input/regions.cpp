@@ -31,8 +31,9 @@ SelectionRegion::Kind KindOf(Region region) {
 std::vector<Slot> SelectRegion(const Drawing& drawing, Region region, const std::vector<Vec3>& ucsPoints) {
     std::vector<Slot> selected;
     const SelectionRegion test{KindOf(region), ucsPoints, CurrentUcs()};
+    const SelectableEntities selectable(drawing);
     ForEachEntity(drawing, [&](Slot slot, const DbObject& entity) {
-        if (IsSelectable(drawing, slot) && test.Selects(drawing, entity))
+        if (selectable(slot) && test.Selects(drawing, entity))
             selected.push_back(slot);
     });
     return selected;
@@ -48,9 +49,20 @@ std::vector<Slot> SelectAll(const Drawing& drawing) {
     return all;
 }
 
+std::vector<Slot> SelectAllSelectable(const Drawing& drawing) {
+    std::vector<Slot> all;
+    const SelectableEntities selectable(drawing);
+    ForEachEntity(drawing, [&](Slot slot, const DbObject&) {
+        if (selectable(slot))
+            all.push_back(slot);
+    });
+    return all;
+}
+
 std::vector<Slot> EntitiesOfSelection(const Drawing& drawing, const standin::Action& action, bool& unknown) {
     unknown = false;
     std::vector<Slot> slots;
+    const SelectableEntities selectable(drawing);
     switch (action.kind) {
     case standin::ActionKind::Select:
         for (std::uint64_t handle : action.handles) {
@@ -64,7 +76,7 @@ std::vector<Slot> EntitiesOfSelection(const Drawing& drawing, const standin::Act
                 unknown = true;
                 return {};
             }
-            if (IsSelectable(drawing, slot))
+            if (selectable(slot))
                 slots.push_back(slot);
         }
         return slots;
@@ -84,10 +96,11 @@ std::vector<Slot> EntitiesOfSelection(const Drawing& drawing, const standin::Act
 std::vector<Slot> LiveMembers(const Drawing& drawing, const std::vector<EntityName>& members,
                               bool selectable) {
     std::vector<Slot> slots;
+    const SelectableEntities isSelectable(drawing);
     for (const EntityName& name : members) {
         const ObjectRef object = Session::Get().Resolve(name);
         if (object.drawing == &drawing && !object.object->erased() &&
-            (!selectable || IsSelectable(drawing, object.slot)))
+            (!selectable || isSelectable(object.slot)))
             slots.push_back(object.slot);
     }
     return slots;

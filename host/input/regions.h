@@ -28,6 +28,8 @@ Region BoxRegion(const Vec3& first, const Vec3& second);
 
 // Every main entity of the drawing that is not erased, in both spaces, whatever its layer's state.
 std::vector<Slot> SelectAll(const Drawing& drawing);
+// Every entity the user can select (IsSelectable): the "ALL" answer of "Select objects:".
+std::vector<Slot> SelectAllSelectable(const Drawing& drawing);
 
 // The entities a selection action of the user takes: the selectable ones among the handles of a
 // "::select" (a sub-entity's handle stands for its main entity), those of a window's or a crossing's

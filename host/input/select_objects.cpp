@@ -124,12 +124,7 @@ private:
         if (word.keyword) {
             const std::string& chosen = *word.keyword;
             if (chosen == "ALL") {
-                std::vector<Slot> all;
-                for (Slot slot : SelectAll(drawing_)) {
-                    if (IsSelectable(drawing_, slot))
-                        all.push_back(slot);
-                }
-                Step(all);
+                Step(SelectAllSelectable(drawing_));
             } else if (chosen == "Last") {
                 const Slot last = drawing_.LastEntity();
                 Step(last && IsSelectable(drawing_, last) ? std::vector<Slot>{last} : std::vector<Slot>{});
