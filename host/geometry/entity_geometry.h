@@ -29,7 +29,7 @@
 #pragma once
 
 #include "geometry/coordinate_system.h"
-#include "geometry/piece.h"
+#include "geometry/primitives.h"
 #include "geometry/spline.h"
 #include "geometry/text_box.h"
 #include "host/database.h"

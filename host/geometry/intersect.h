@@ -1,7 +1,7 @@
 // Intersections of lines and of entity pieces.
 #pragma once
 
-#include "geometry/piece.h"
+#include "geometry/primitives.h"
 #include "geometry/vector.h"
 
 #include <vector>

@@ -3,7 +3,7 @@
 // callers bring the shape into the selection's frame first (Shape::InFrame). Boundaries count as inside.
 #pragma once
 
-#include "geometry/piece.h"
+#include "geometry/primitives.h"
 
 #include <vector>
 

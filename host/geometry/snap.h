@@ -2,7 +2,7 @@
 // point are given in the frame of the view (Shape::InFrame); distances are measured in its xy plane.
 #pragma once
 
-#include "geometry/piece.h"
+#include "geometry/primitives.h"
 
 #include <optional>
 #include <string_view>

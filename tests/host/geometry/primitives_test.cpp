@@ -1,4 +1,4 @@
-#include "geometry/piece.h"
+#include "geometry/primitives.h"
 
 #include <gtest/gtest.h>
 
