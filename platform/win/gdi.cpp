@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <wingdi.h>
 
+#include "gdi_internal.h"
 #include "standin/gdi.h"
 #include "standin/resources.h"
 
@@ -468,12 +469,7 @@ extern "C" BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC
     return TRUE;
 }
 
-extern "C" BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
-    // Asked before the table is locked: the resource layer keeps its own lock.
-    if (!standin::IsLiveIcon(icon)) {
-        SetLastError(ERROR_INVALID_CURSOR_HANDLE);
-        return FALSE;
-    }
+BOOL standin::detail::RecordIconDrawn(HDC dc, int x, int y, HICON icon) {
     Table& table = TheTable();
     std::lock_guard lock(table.mutex);
     if (RequireContext(table, dc) == nullptr)
