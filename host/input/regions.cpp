@@ -43,12 +43,6 @@ Region BoxRegion(const Vec3& first, const Vec3& second) {
     return second.x > first.x ? Region::Window : Region::Crossing;
 }
 
-std::vector<Slot> SelectAll(const Drawing& drawing) {
-    std::vector<Slot> all;
-    ForEachEntity(drawing, [&](Slot slot, const DbObject&) { all.push_back(slot); });
-    return all;
-}
-
 std::vector<Slot> SelectAllSelectable(const Drawing& drawing) {
     std::vector<Slot> all;
     const SelectableEntities selectable(drawing);

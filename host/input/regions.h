@@ -26,8 +26,6 @@ std::vector<Slot> SelectRegion(const Drawing& drawing, Region region, const std:
 // right of the first, else a crossing.
 Region BoxRegion(const Vec3& first, const Vec3& second);
 
-// Every main entity of the drawing that is not erased, in both spaces, whatever its layer's state.
-std::vector<Slot> SelectAll(const Drawing& drawing);
 // Every entity the user can select (IsSelectable): the "ALL" answer of "Select objects:".
 std::vector<Slot> SelectAllSelectable(const Drawing& drawing);
 

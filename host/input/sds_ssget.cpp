@@ -8,6 +8,7 @@
 #include "host/calllog.h"
 #include "host/resbuf.h"
 #include "host/session.h"
+#include "selection/entity_walk.h"
 #include "selection/filter.h"
 
 #include <sds.h>
@@ -99,6 +100,7 @@ int Select(const char* mode, const void* first, const void* second, const Result
         return STATUS_ERROR;
     }
     std::vector<Slot> slots;
+    bool filtered = false;
     switch (*known) {
     case Mode::Interactive: {
         const int status = AskObjects(*drawing, rules, slots);
@@ -113,7 +115,12 @@ int Select(const char* mode, const void* first, const void* second, const Result
         slots = LiveMembers(*drawing, SelectionSets::Get().previous(), false);
         break;
     case Mode::All:
-        slots = SelectAll(*drawing);
+        // One walk tests the filter as it reaches each entity, rather than a second pass over them all.
+        ForEachEntity(*drawing, [&](Slot slot, const DbObject& entity) {
+            if (compiled->Matches(entity))
+                slots.push_back(slot);
+        });
+        filtered = true;
         break;
     case Mode::Window:
     case Mode::Crossing:
@@ -145,7 +152,7 @@ int Select(const char* mode, const void* first, const void* second, const Result
     }
     std::vector<EntityName> members;
     for (Slot slot : slots) {
-        if (compiled->Matches(*drawing->Object(slot)))
+        if (filtered || compiled->Matches(*drawing->Object(slot)))
             members.push_back(Session::NameOf(*drawing, slot));
     }
     if (members.empty()) {
