@@ -91,16 +91,18 @@ private:
     // Type, layer and the start of the extended data follow the groups (Refresh).
     void Refresh();
 
-    Handle handle_ = 0;
+    // What a walk over many entities tests first (type, layer, erased) stands at the start, so that
+    // one memory fetch brings it.
     const char* type_ = "";
     const char* layer_ = "";
+    bool erased_ = false;
+    Handle handle_ = 0;
     GroupList groups_;
     std::uint32_t xdataStart_ = 0;
     ContainerId container_ = 0;
     std::uint32_t position_ = 0;
     Slot parent_ = 0;
     std::vector<Slot> children_;
-    bool erased_ = false;
 };
 
 // A block definition: its BLOCK and ENDBLK entities, its BLOCK_RECORD (0 in releases without one)
