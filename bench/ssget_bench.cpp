@@ -5,6 +5,7 @@
 #include "geometry/region.h"
 #include "geometry/view_frames.h"
 #include "host/session.h"
+#include "sds.h"
 #include "selection/entity_walk.h"
 #include "selection/filter.h"
 
@@ -161,7 +162,42 @@ void CrossingWindow(benchmark::State& state) {
     });
 }
 
+// sds_ssget itself, as the library calls it: the set made, measured and freed each time.
+template <typename Select>
+void MeasureSsget(benchmark::State& state, Select select) {
+    MakeDrawing(static_cast<int>(state.range(0)));
+    int32_t length = 0;
+    for (auto _ : state) {
+        SelectionSetName set{};
+        if (select(set) != STATUS_OK) {
+            state.SkipWithError("the selection found nothing");
+            break;
+        }
+        sds_sslength(&set, &length);
+        sds_ssfree(&set);
+    }
+    state.counters["selected"] = length;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void SsgetLayerFilter(benchmark::State& state) {
+    ResultBuffer filterNode{};
+    filterNode.type = 8;
+    char layer[] = "LAYER-7";
+    filterNode.value.string = layer;
+    MeasureSsget(state,
+                 [&](SelectionSetName& set) { return sds_ssget("X", nullptr, nullptr, &filterNode, &set); });
+}
+
+void SsgetCrossing(benchmark::State& state) {
+    const Point3 first = {450, 450, 0};
+    const Point3 second = {550, 550, 0};
+    MeasureSsget(state, [&](SelectionSetName& set) { return sds_ssget("C", first, second, nullptr, &set); });
+}
+
 BENCHMARK(LayerFilter)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SsgetLayerFilter)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SsgetCrossing)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ClauseFilter)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(CrossingWindow)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
