@@ -14,7 +14,7 @@ const HostCommand kCommands[] = {
     {"CIRCLE", RunCircle, true},     {"REGEN", RunRegen, true},
     {"REDRAW", RunRedraw, true},     {"PURGE", RunPurge, true},
     {"-PURGE", RunPurge, true},      {"-LINETYPE", RunLinetype, true},
-    {"LINETYPE", RunLinetype, true},
+    {"LINETYPE", RunLinetype, true}, {"UCS", RunUcs, true},
 };
 
 } // namespace
