@@ -22,6 +22,7 @@ CommandTask RunRedraw(Context& context);
 CommandTask RunPurge(Context& context);
 CommandTask RunLinetype(Context& context);
 CommandTask RunUcs(Context& context);
+CommandTask RunPline(Context& context);
 // A system variable's name typed as a command: asks for its new value (context.name() names it).
 CommandTask RunSetVariable(Context& context);
 

@@ -81,23 +81,6 @@ void AddClosedOutline(Shape& shape, const std::vector<Vec3>& corners) {
     }
 }
 
-// A polyline segment in its plane from p to q with the bulge b (the tangent of a quarter of the
-// included angle, positive counter-clockwise).
-Piece BulgeSegment(const Frame& plane, const Vec3& p, const Vec3& q, double bulge) {
-    const Vec3 pw = plane.PointToWorld(p);
-    const Vec3 qw = plane.PointToWorld(q);
-    const double chord = DistanceXY(p, q);
-    if (bulge == 0.0 || chord == 0.0) {
-        return Piece::MakeSegment(pw, qw);
-    }
-    const Vec3 middle = Lerp(p, q, 0.5);
-    const Vec3 left{-(q.y - p.y) / chord, (q.x - p.x) / chord, 0.0};
-    const Vec3 centre = middle + left * (chord / 2.0 * (1.0 - bulge * bulge) / (2.0 * bulge));
-    const double radius = chord * (1.0 + bulge * bulge) / (4.0 * std::fabs(bulge));
-    const double start = std::atan2(p.y - centre.y, p.x - centre.x);
-    return Piece::MakeCircularArc(plane, plane.PointToWorld(centre), radius, start, 4.0 * std::atan(bulge));
-}
-
 struct Vertex {
     Vec3 point;
     double bulge = 0.0;
@@ -112,7 +95,7 @@ void AddPolyline(Shape& shape, const Frame& plane, const std::vector<Vertex>& ve
     for (std::size_t i = 0; i < count; ++i) {
         const Vertex& from = vertices[i];
         const Vertex& to = vertices[(i + 1) % vertices.size()];
-        shape.pieces.push_back(BulgeSegment(plane, from.point, to.point, from.bulge));
+        shape.pieces.push_back(PolylineSegment(plane, from.point, to.point, from.bulge));
     }
 }
 
@@ -374,6 +357,21 @@ bool IsWorldType(std::string_view type) {
 }
 
 } // namespace
+
+Piece PolylineSegment(const Frame& plane, const Vec3& p, const Vec3& q, double bulge) {
+    const Vec3 pw = plane.PointToWorld(p);
+    const Vec3 qw = plane.PointToWorld(q);
+    const double chord = DistanceXY(p, q);
+    if (bulge == 0.0 || chord == 0.0) {
+        return Piece::MakeSegment(pw, qw);
+    }
+    const Vec3 middle = Lerp(p, q, 0.5);
+    const Vec3 left{-(q.y - p.y) / chord, (q.x - p.x) / chord, 0.0};
+    const Vec3 centre = middle + left * (chord / 2.0 * (1.0 - bulge * bulge) / (2.0 * bulge));
+    const double radius = chord * (1.0 + bulge * bulge) / (4.0 * std::fabs(bulge));
+    const double start = std::atan2(p.y - centre.y, p.x - centre.x);
+    return Piece::MakeCircularArc(plane, plane.PointToWorld(centre), radius, start, 4.0 * std::atan(bulge));
+}
 
 Shape EntityShape(const Drawing& drawing, const DbObject& entity) { return ShapeAtDepth(drawing, entity, 0); }
 

@@ -38,6 +38,11 @@ namespace host {
 
 Shape EntityShape(const Drawing& drawing, const DbObject& entity);
 
+// A polyline segment from p to q, given in the polyline's plane (its entity system, elevation as z),
+// with the bulge b (the tangent of a quarter of the included angle, positive counter-clockwise): a
+// segment, or a circular arc whose parameter is the angle in that plane; in world coordinates.
+Piece PolylineSegment(const Frame& plane, const Vec3& p, const Vec3& q, double bulge);
+
 // A window, polygon or fence of a selection, its points given in a frame (the UCS for the selections
 // of sds_ssget): whether it selects an entity by the entity's shape in that frame's xy plane.
 struct SelectionRegion {

@@ -1,0 +1,250 @@
+#include "commands/polylines.h"
+
+#include "commands/entity_edit.h"
+#include "commands/layer_records.h"
+
+#include "geometry/entity_geometry.h"
+#include "host/entity_data.h"
+
+#include <algorithm>
+
+namespace host {
+
+namespace {
+
+Vec3 PointOf(const Group& group) { return Vec3::From(group.point().data()); }
+
+bool IsHeavy2d(const DbObject& entity) {
+    const Group* flags = entity.Find(70);
+    return entity.type() == "POLYLINE" && !(flags && (flags->integer() & (8 | 16 | 64)));
+}
+
+std::vector<Slot> LiveVertices(const Drawing& drawing, const DbObject& polyline) {
+    std::vector<Slot> vertices;
+    for (Slot child : polyline.children())
+        if (const DbObject* vertex = drawing.Object(child);
+            vertex && !vertex->erased() && vertex->type() == "VERTEX")
+            vertices.push_back(child);
+    return vertices;
+}
+
+double RealOf(const DbObject& object, int code) {
+    const Group* group = object.Find(code);
+    return group ? group->real() : 0.0;
+}
+
+void ReadLight(const DbObject& entity, Polyline2d& polyline) {
+    const std::size_t end = entity.xdataStart();
+    for (std::size_t i = 1; i < end; ++i) {
+        const Group& group = entity.groups()[i];
+        PolylineVertex* last = polyline.vertices.empty() ? nullptr : &polyline.vertices.back();
+        switch (group.code()) {
+        case 10:
+            polyline.vertices.push_back({group.point()[0], group.point()[1]});
+            break;
+        case 40:
+            if (last)
+                last->startWidth = group.real();
+            break;
+        case 41:
+            if (last)
+                last->endWidth = group.real();
+            break;
+        case 42:
+            if (last)
+                last->bulge = group.real();
+            break;
+        case 43:
+            polyline.constantWidth = group.real();
+            break;
+        default:
+            break;
+        }
+    }
+    polyline.elevation = RealOf(entity, 38);
+}
+
+void ReadHeavy(const Drawing& drawing, const DbObject& entity, Polyline2d& polyline) {
+    if (const Group* base = entity.Find(10))
+        polyline.elevation = base->point()[2];
+    for (Slot slot : LiveVertices(drawing, entity)) {
+        const DbObject& vertex = *drawing.Object(slot);
+        PolylineVertex read;
+        if (const Group* point = vertex.Find(10)) {
+            read.x = point->point()[0];
+            read.y = point->point()[1];
+        }
+        read.startWidth = RealOf(vertex, 40);
+        read.endWidth = RealOf(vertex, 41);
+        read.bulge = RealOf(vertex, 42);
+        const Group* flags = vertex.Find(70);
+        read.flags = flags ? static_cast<int>(flags->integer()) : 0;
+        polyline.vertices.push_back(read);
+    }
+}
+
+// The groups a light polyline's geometry takes, in the order the drawing format gives them.
+GroupList LightGeometry(const Polyline2d& polyline) {
+    GroupList groups{Group::Integer(90, static_cast<std::int64_t>(polyline.vertices.size())),
+                     Group::Integer(70, polyline.flags & (1 | 128))};
+    if (polyline.constantWidth)
+        groups.push_back(Group::Real(43, *polyline.constantWidth));
+    if (polyline.elevation != 0.0)
+        groups.push_back(Group::Real(38, polyline.elevation));
+    for (const PolylineVertex& vertex : polyline.vertices) {
+        groups.push_back(Group::Point(10, vertex.x, vertex.y, 0.0, 2));
+        if (vertex.startWidth != 0.0 || vertex.endWidth != 0.0) {
+            groups.push_back(Group::Real(40, vertex.startWidth));
+            groups.push_back(Group::Real(41, vertex.endWidth));
+        }
+        if (vertex.bulge != 0.0)
+            groups.push_back(Group::Real(42, vertex.bulge));
+    }
+    if (!(polyline.normal == Vec3{0, 0, 1}))
+        groups.push_back(Group::Point(210, polyline.normal.x, polyline.normal.y, polyline.normal.z));
+    return groups;
+}
+
+bool IsLightGeometry(int code) {
+    switch (code) {
+    case 90:
+    case 70:
+    case 43:
+    case 38:
+    case 10:
+    case 40:
+    case 41:
+    case 42:
+    case 91:
+    case 210:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void StoreLight(Drawing& drawing, Slot slot, const Polyline2d& polyline) {
+    const DbObject& entity = *drawing.Object(slot);
+    const GroupList& stored = entity.groups();
+    const std::size_t end = entity.xdataStart();
+    GroupList groups;
+    std::size_t at = end;
+    for (std::size_t i = 0; i < end; ++i) {
+        if (IsLightGeometry(stored[i].code())) {
+            at = std::min(at, groups.size());
+            continue;
+        }
+        groups.push_back(stored[i]);
+    }
+    at = std::min(at, groups.size());
+    GroupList geometry = LightGeometry(polyline);
+    groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(at), geometry.begin(), geometry.end());
+    groups.insert(groups.end(), stored.begin() + static_cast<std::ptrdiff_t>(end), stored.end());
+    if (groups != stored)
+        drawing.SetGroups(slot, std::move(groups));
+}
+
+GroupList VertexData(const Polyline2d& polyline, const PolylineVertex& vertex) {
+    return {Group::Point(10, vertex.x, vertex.y, polyline.elevation), Group::Real(40, vertex.startWidth),
+            Group::Real(41, vertex.endWidth), Group::Real(42, vertex.bulge),
+            Group::Integer(70, vertex.flags)};
+}
+
+void StoreHeavy(Drawing& drawing, Slot slot, const Polyline2d& polyline) {
+    const DbObject& entity = *drawing.Object(slot);
+    GroupList header{Group::Integer(70, polyline.flags)};
+    if (const Group* base = entity.Find(10)) {
+        Vec3 point = PointOf(*base);
+        header.push_back(Group::Point(10, point.x, point.y, polyline.elevation));
+    }
+    if (entity.Find(210) || !(polyline.normal == Vec3{0, 0, 1}))
+        header.push_back(Group::Point(210, polyline.normal.x, polyline.normal.y, polyline.normal.z));
+    ChangeObject(drawing, slot, std::move(header));
+
+    std::vector<Slot> vertices = LiveVertices(drawing, *drawing.Object(slot));
+    if (vertices.size() == polyline.vertices.size()) {
+        for (std::size_t i = 0; i < vertices.size(); ++i)
+            ChangeObject(drawing, vertices[i], VertexData(polyline, polyline.vertices[i]));
+        return;
+    }
+    // Another number of vertices: new VERTEX entities like the first one replace the old.
+    GroupList model =
+        vertices.empty() ? GroupList{Group::Text(0, "VERTEX")} : drawing.Object(vertices[0])->groups();
+    for (Slot vertex : vertices)
+        drawing.SetErased(vertex, true);
+    const Handle owner = drawing.Object(slot)->handle();
+    for (const PolylineVertex& vertex : polyline.vertices) {
+        GroupList groups = model;
+        SetOwner(drawing, groups, owner);
+        ChangeObject(drawing, drawing.AppendChild(slot, std::move(groups)), VertexData(polyline, vertex));
+    }
+}
+
+} // namespace
+
+Frame Polyline2d::Plane() const {
+    Frame plane;
+    if (!Frame::FromExtrusion(normal, plane))
+        return Frame::World();
+    return plane;
+}
+
+Vec3 Polyline2d::WorldPoint(const PolylineVertex& vertex) const {
+    return Plane().PointToWorld({vertex.x, vertex.y, elevation});
+}
+
+std::vector<PolylineVertex> Polyline2d::DrawnVertices() const {
+    std::vector<PolylineVertex> drawn;
+    for (const PolylineVertex& vertex : vertices)
+        if (!(vertex.flags & 16))
+            drawn.push_back(vertex);
+    return drawn;
+}
+
+bool ReadPolyline(const Drawing& drawing, Slot slot, Polyline2d& polyline) {
+    const DbObject* entity = drawing.Object(slot);
+    if (!entity || (entity->type() != "LWPOLYLINE" && !IsHeavy2d(*entity)))
+        return false;
+    polyline = Polyline2d{};
+    const Group* flags = entity->Find(70);
+    polyline.flags = flags ? static_cast<int>(flags->integer()) : 0;
+    if (const Group* normal = entity->Find(210))
+        polyline.normal = PointOf(*normal);
+    if (entity->type() == "LWPOLYLINE")
+        ReadLight(*entity, polyline);
+    else
+        ReadHeavy(drawing, *entity, polyline);
+    return true;
+}
+
+std::vector<Piece> PolylinePieces(const Polyline2d& polyline) {
+    const std::vector<PolylineVertex> drawn = polyline.DrawnVertices();
+    std::vector<Piece> pieces;
+    if (drawn.size() < 2)
+        return pieces;
+    const Frame plane = polyline.Plane();
+    const std::size_t count = polyline.closed() ? drawn.size() : drawn.size() - 1;
+    for (std::size_t i = 0; i < count; ++i) {
+        const PolylineVertex& from = drawn[i];
+        const PolylineVertex& to = drawn[(i + 1) % drawn.size()];
+        pieces.push_back(PolylineSegment(plane, {from.x, from.y, polyline.elevation},
+                                         {to.x, to.y, polyline.elevation}, from.bulge));
+    }
+    return pieces;
+}
+
+std::optional<Slot> MakeLightPolyline(Drawing& drawing, const Polyline2d& polyline, std::string* why) {
+    GroupList data{Group::Text(0, "LWPOLYLINE")};
+    GroupList geometry = LightGeometry(polyline);
+    data.insert(data.end(), geometry.begin(), geometry.end());
+    return MakeEntity(drawing, std::move(data), why);
+}
+
+void StorePolyline(Drawing& drawing, Slot slot, const Polyline2d& polyline) {
+    if (drawing.Object(slot)->type() == "LWPOLYLINE")
+        StoreLight(drawing, slot, polyline);
+    else
+        StoreHeavy(drawing, slot, polyline);
+}
+
+} // namespace host
