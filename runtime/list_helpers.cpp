@@ -126,9 +126,15 @@ int NewStringResultBuffer(int type, const char* text, ResultBuffer** node) {
 
 CString EscapeWildcards(const char* name) {
     static const char kSpecial[] = "#@.*?~[]-,`";
+    // Blanks at either end are escaped too: the host drops unescaped ones around each listed name.
+    const char* first = name + std::strspn(name, " ");
+    const char* end = name + std::strlen(name);
+    while (end > first && end[-1] == ' ')
+        --end;
     CString escaped;
     for (const char* c = name; *c; c += CharacterLength(c)) {
-        if (CharacterLength(c) == 1 && std::strchr(kSpecial, *c))
+        bool outerBlank = *c == ' ' && (c < first || c >= end);
+        if (outerBlank || (CharacterLength(c) == 1 && std::strchr(kSpecial, *c)))
             escaped += '`';
         escaped += CString(c, static_cast<int>(CharacterLength(c)));
     }

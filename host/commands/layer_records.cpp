@@ -9,43 +9,35 @@
 
 namespace host {
 
-namespace {
-
-std::string_view Trimmed(std::string_view text) {
-    std::size_t begin = text.find_first_not_of(" \t");
-    if (begin == std::string_view::npos)
-        return {};
-    return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
-}
-
-} // namespace
-
 std::vector<std::string> SplitNameList(std::string_view list) {
     std::vector<std::string> names;
     std::string name;
+    // The length of the name up to its last character that is not a blank: an escaped blank counts
+    // as such, so only unescaped blanks at the end are dropped.
+    std::size_t kept = 0;
     auto flush = [&] {
-        std::string_view trimmed = Trimmed(name);
-        if (!trimmed.empty())
-            names.emplace_back(trimmed);
+        name.resize(kept);
+        std::size_t begin = name.find_first_not_of(" \t");
+        if (begin != std::string::npos)
+            names.push_back(name.substr(begin));
         name.clear();
+        kept = 0;
     };
     for (std::size_t i = 0; i < list.size(); ++i) {
         unsigned char byte = static_cast<unsigned char>(list[i]);
-        if (byte >= 0x81 && byte <= 0xFE && i + 1 < list.size()) {
+        bool pair = (byte >= 0x81 && byte <= 0xFE) || list[i] == '`';
+        if (pair && i + 1 < list.size()) {
             name += list[i];
             name += list[++i];
-            continue;
-        }
-        if (list[i] == '`' && i + 1 < list.size()) {
-            name += list[i];
-            name += list[++i];
-            continue;
-        }
-        if (list[i] == ',') {
+        } else if (list[i] == ',') {
             flush();
             continue;
+        } else {
+            name += list[i];
+            if (list[i] == ' ' || list[i] == '\t')
+                continue;
         }
-        name += list[i];
+        kept = name.size();
     }
     flush();
     return names;

@@ -12,7 +12,7 @@
 namespace host {
 
 // The names of a comma-separated list, blanks around each dropped and empty ones left out. A comma
-// after a backquote belongs to the name (the wild-card escape).
+// or blank after a backquote belongs to the name (the wild-card escape), so "A` " keeps its blank.
 std::vector<std::string> SplitNameList(std::string_view list);
 
 // The records of a table whose names match a wild-card pattern without regard to letter case, in

@@ -176,6 +176,11 @@ TEST(EscapeWildcards, NamesMatchOnlyThemselves) {
         {"A`B", "A``B", nullptr},
         {"A-B", "A`-B", nullptr},
         {"WALLS", "WALLS", nullptr},
+        // Blanks at either end are escaped, blanks inside are not.
+        {"A ", "A` ", nullptr},
+        {" A", "` A", nullptr},
+        {"  A  ", "` ` A` ` ", nullptr},
+        {"A B", "A B", nullptr},
         // Two-byte characters stay whole, whatever their second byte: 丂 is 81 40 ("@"),
         // 乗 is 81 5C, 乣 is 81 60 ("`").
         {"丂", "丂", nullptr},

@@ -39,5 +39,6 @@ int AppendResultBuffer(ResultBuffer** list, ResultBuffer* nodes);
 int NewStringResultBuffer(int type, const char* text, ResultBuffer** node);
 
 // A layer or block name as a literal wild-card pattern: the host's wild-card characters escaped
-// with the backquote, so that a filter or name list with "A.B" matches that name alone.
+// with the backquote, so that a filter or name list with "A.B" matches that name alone. Blanks at
+// either end are escaped as well, so that a name list keeps them ("A` " is layer "A ", not "A").
 CString EscapeWildcards(const char* name);

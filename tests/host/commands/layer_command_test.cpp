@@ -229,5 +229,28 @@ TEST_F(LayerCommandTest, EscapedNamesMatchLiterally) {
     EXPECT_EQ(LayerState("A-B"), "-1/0/Continuous");
 }
 
+// Blanks around a listed name are dropped unless escaped: "A` " names layer "A " alone.
+TEST_F(LayerCommandTest, OnlyUnescapedBlanksAroundANameAreDropped) {
+    struct Case {
+        const char* list;
+        const char* off; // the layers the list turns off, each in brackets
+    };
+    const Case cases[] = {
+        {" A ", "[A]"},    {"A` ", "[A ]"},         {"` A", "[ A]"},    {"  A`  , B", "[A ][B]"},
+        {"A``  ", "[A`]"}, {"` A,A` ", "[A ][ A]"}, {"A` ` ", "[A  ]"},
+    };
+    const char* const layers[] = {"A", "A ", " A", "A`", "B", "A  "};
+    for (const Case& row : cases) {
+        for (const char* name : layers)
+            AddLayer(name, 1);
+        EXPECT_EQ(Words({"-LAYER", "OFF", row.list, ""}), STATUS_OK) << row.list;
+        std::string off;
+        for (const char* name : layers)
+            if (LayerState(name)[0] == '-')
+                off += std::string("[") + name + "]";
+        EXPECT_EQ(off, row.off) << "[" << row.list << "]";
+    }
+}
+
 } // namespace
 } // namespace host::testing
