@@ -136,6 +136,16 @@ SelectionSetName UnlockedMembers(const SelectionSetName& set) {
     return unlocked;
 }
 
+// How many of the set's objects lie on unlocked layers: those the host's change command changes
+// (it skips the others and says how many).
+int32_t UnlockedCount(const SelectionSetName& set) {
+    SelectionSetName unlocked = UnlockedMembers(set);
+    int32_t count = 0;
+    sds_sslength(&unlocked, &count);
+    sds_ssfree(&unlocked);
+    return count;
+}
+
 // Moves the unlocked objects of the set from a base point the user gives to a second point the
 // host asks for. STATUS_ERROR when the base point is not given.
 int MoveUnlocked(const SelectionSetName& set) {
@@ -174,8 +184,9 @@ extern "C" int C_LAYCUR(ResultBuffer*) {
         if (count > 0) {
             CString current;
             GetSysVarString("CLAYER", current);
+            int32_t changed = UnlockedCount(set);
             ChangeLayer(set, current);
-            sds_printf(Text(IDS_CHANGED_TO_LAYER), static_cast<long>(count), (LPCTSTR)current);
+            sds_printf(Text(IDS_CHANGED_TO_LAYER), static_cast<long>(changed), (LPCTSTR)current);
         } else
             status = STATUS_NONE;
         sds_ssfree(&set);
@@ -189,16 +200,15 @@ extern "C" int C_LAYMCH(ResultBuffer*) {
     CCommandGuard guard;
     int status = SelectIfEmpty(set, IDS_SELECT_TO_MATCH);
     if (status == STATUS_OK) {
-        int32_t count = 0;
-        sds_sslength(&set, &count);
         CString current, target;
         GetSysVarString("CLAYER", current);
         status = AskTargetLayer(current, target);
         if (status == STATUS_OK) {
+            int32_t changed = UnlockedCount(set);
             ChangeLayer(set, target);
             unsigned format =
                 target.CompareNoCase(current) == 0 ? IDS_CHANGED_TO_CURRENT : IDS_CHANGED_TO_LAYER;
-            sds_printf(Text(format), static_cast<long>(count), (LPCTSTR)target);
+            sds_printf(Text(format), static_cast<long>(changed), (LPCTSTR)target);
         }
         sds_ssfree(&set);
     }

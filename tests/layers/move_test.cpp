@@ -10,6 +10,7 @@ namespace {
 using namespace layers_testing;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using ::testing::StartsWith;
 
 // The position of the first call of the function with the first argument, or -1.
 int CallIndex(const host::TestSession& session, const std::string& function, const std::string& first) {
@@ -32,15 +33,56 @@ TEST(LayCur, PutsThePickFirstSetOnTheCurrentLayerWithoutAsking) {
         EXPECT_EQ(LayerOf(e), "DOORS");
     EXPECT_THAT(session.Transcript(), HasSubstr("3  个对象被改变到图层:DOORS."));
     EXPECT_THAT(session.Transcript(), Not(HasSubstr("选择要改变到当前层的对象")));
-    EXPECT_EQ(CommandsNamed(session, {"_.change"}),
-              (std::vector<std::vector<std::string>>{
-                  {"_.change", CommandsNamed(session, {"_.change"})[0][1], "", "_p", "_la", "DOORS", ""}}));
+    Commands changes = CommandsNamed(session, {"_.change"});
+    ASSERT_EQ(changes.size(), 1u);
+    ASSERT_EQ(changes[0].size(), 7u);
+    EXPECT_THAT(changes[0][1], StartsWith("<Selection set: ")) << "the change is of a selection set";
+    changes[0][1] = "SET";
+    EXPECT_EQ(changes[0], (std::vector<std::string>{"_.change", "SET", "", "_p", "_la", "DOORS", ""}));
     int pickFirst = CallIndex(session, "sds_ssget", "\"I\"");
     int guard = CallIndex(session, "sds_getvar", "\"cmdecho\"");
     ASSERT_GE(pickFirst, 0);
     EXPECT_LT(pickFirst, guard) << "the pick-first set is taken before the guard is built";
     EXPECT_EQ(AnswerOf(session, "C:LAYCUR"), LINK_OK);
     EXPECT_EQ(LiveSelectionSets(), 0u);
+}
+
+// The host's change command skips objects on locked layers and says how many; the count printed
+// after it is of the objects it changed.
+TEST(LayerMove, TheCountLeavesOutObjectsOnLockedLayers) {
+    struct Case {
+        const char* command;
+        std::vector<const char*> answers; // after the command, for its target
+        bool withUnlocked;                // a line on an unlocked layer is selected too
+        const char* message;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"LAYCUR", {}, true, "1  个对象被改变到图层:DOORS.", "DOORS"},
+        {"LAYCUR", {}, false, "0  个对象被改变到图层:DOORS.", "DOORS"},
+        {"LAYMCH", {"Type", "PLAN"}, true, "1  个对象被改变到图层:PLAN.", "PLAN"},
+        {"LAYMCH", {"", ""}, true, "1  个对象被改变到图层:DOORS(当前层).", "DOORS"},
+        {"LAYMCH", {"Type", "PLAN"}, false, "0  个对象被改变到图层:PLAN.", "PLAN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + (c.withUnlocked ? " with" : " without") + " an unlocked one");
+        host::TestSession session(VORL_HOST_DIR);
+        MakeLayer("WALLS", 0);
+        MakeLayer("FIXED", 4);
+        MakeLayer("DOORS", 0);
+        MakeLayer("PLAN", 0);
+        SetVariable("CLAYER", "DOORS");
+        EntityName open = Line("WALLS", 0), locked = Line("FIXED", 2), other = Line("FIXED", 4);
+        std::vector<std::string> lines = {
+            c.withUnlocked ? Select({open, locked, other}) : Select({locked, other}), c.command};
+        lines.insert(lines.end(), c.answers.begin(), c.answers.end());
+        RunLines(session, lines);
+        EXPECT_THAT(session.Transcript(), HasSubstr(c.message));
+        EXPECT_THAT(session.Transcript(), HasSubstr("2 were on a locked layer."));
+        EXPECT_EQ(LayerOf(locked), "FIXED");
+        EXPECT_EQ(LayerOf(open), c.withUnlocked ? c.target : "WALLS");
+        EXPECT_EQ(LiveSelectionSets(), 0u);
+    }
 }
 
 TEST(LayCur, AsksForObjectsWithoutAPickFirstSet) {

@@ -7,6 +7,22 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+namespace {
+
+// The type code of each record handed to sds_setvar, in order (the call log prints a short, a long
+// and a real alike).
+std::vector<int> g_setRecordTypes;
+
+} // namespace
+
+extern "C" int __real_sds_setvar(const char* name, const ResultBuffer* value);
+extern "C" int __wrap_sds_setvar(const char* name, const ResultBuffer* value) {
+    g_setRecordTypes.push_back(value ? value->type : 0);
+    return __real_sds_setvar(name, value);
+}
+
 namespace {
 
 class SysVars : public ::testing::Test {
@@ -95,6 +111,7 @@ TEST_F(SysVars, SettersRoundTripAndIgnoreRefusals) {
 }
 
 TEST_F(SysVars, SettersHandTheHostFreshRecordsOfTheirType) {
+    g_setRecordTypes.clear();
     SetSysVarInt("OSMODE", 1);
     SetSysVarReal("TEXTSIZE", 2);
     Point3 point = {1, 2, 3};
@@ -106,6 +123,7 @@ TEST_F(SysVars, SettersHandTheHostFreshRecordsOfTheirType) {
     EXPECT_EQ(sets[1].arguments, (std::vector<std::string>{"\"TEXTSIZE\"", "(2)"}));
     EXPECT_EQ(sets[2].arguments, (std::vector<std::string>{"\"INSBASE\"", "((1 2 3))"}));
     EXPECT_EQ(sets[3].arguments, (std::vector<std::string>{"\"CLAYER\"", "(\"0\")"}));
+    EXPECT_EQ(g_setRecordTypes, (std::vector<int>{TYPE_SHORT, TYPE_REAL, TYPE_POINT, TYPE_STRING}));
 }
 
 } // namespace
