@@ -106,3 +106,28 @@ void RedrawSet(const SelectionSetName& set, int mode) {
     for (int32_t i = 0; sds_ssname(&set, i, &entity) == STATUS_OK; ++i)
         sds_redraw(&entity, mode);
 }
+
+CQuietEcho::CQuietEcho() {
+    GetCmdEcho(m_echo);
+    SetCmdEcho(0);
+}
+
+CQuietEcho::~CQuietEcho() { SetCmdEcho(m_echo); }
+
+CString GroupText(const ResultBuffer* list, int code) {
+    const ResultBuffer* group = FindGroup(list, code);
+    return group && group->value.string ? CString(group->value.string) : CString();
+}
+
+EntityName FirstBlockEntity(const ResultBuffer* blockRecord) {
+    const ResultBuffer* first = FindGroup(blockRecord, -2);
+    return first ? first->value.name : EntityName{};
+}
+
+void SendUndo(const char* option) { sds_command(TYPE_STRING, "Undo", TYPE_STRING, option, TYPE_NONE); }
+
+bool PurgeNamed(const char* kind, const char* name) {
+    CString pattern = EscapeWildcards(name);
+    return sds_command(TYPE_STRING, "purge", TYPE_STRING, kind, TYPE_STRING, (LPCTSTR)pattern, TYPE_STRING,
+                       "Y", TYPE_STRING, "Y", TYPE_NONE) == STATUS_OK;
+}

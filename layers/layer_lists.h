@@ -40,3 +40,53 @@ void CollectSelectionLayers(const SelectionSetName& set, CStringArray& layers);
 // The host's highlight of every object of the set: sds_redraw mode 3 shows it highlighted, mode 4
 // normally again.
 void RedrawSet(const SelectionSetName& set, int mode);
+
+// Command echo off while the object lives; the value it had is put back when it goes.
+class CQuietEcho {
+public:
+    CQuietEcho();
+    ~CQuietEcho();
+    CQuietEcho(const CQuietEcho&) = delete;
+    CQuietEcho& operator=(const CQuietEcho&) = delete;
+
+private:
+    int m_echo = 0;
+};
+
+// The text of group code of the list, or an empty text when it has none.
+CString GroupText(const ResultBuffer* list, int code);
+
+// Calls visit(record) with each record of the table ("LAYER", "BLOCK") in table order; each record
+// is released after its visit.
+template <typename Visit>
+void ForEachTableRecord(const char* table, Visit visit) {
+    for (ResultBuffer* record = sds_tblnext(table, 1); record; record = sds_tblnext(table, 0)) {
+        visit(record);
+        sds_relrb(record);
+    }
+}
+
+// Calls visit(entity, list) with each entity from first on in the drawing's order (a block
+// definition's walk ends at its end); each list is released after its visit. The walk stops at an
+// entity that cannot be read. visit may delete the entity it is given.
+template <typename Visit>
+void ForEachEntityFrom(EntityName entity, Visit visit) {
+    while (entity.word[0] != 0 || entity.word[1] != 0) {
+        ResultBuffer* list = sds_entget(&entity);
+        if (!list)
+            return;
+        visit(entity, list);
+        sds_relrb(list);
+        if (sds_entnext(&entity, &entity) != STATUS_OK)
+            return;
+    }
+}
+
+// The first entity of the block definition whose record is given (group -2), or an empty name.
+EntityName FirstBlockEntity(const ResultBuffer* blockRecord);
+
+// "Undo" with one option ("BE", "M", "B", "1", "E").
+void SendUndo(const char* option);
+// Runs "purge", the kind ("la" or "block"), the name (escaped so that it names that one alone),
+// "Y" "Y". True when the host purged it.
+bool PurgeNamed(const char* kind, const char* name);

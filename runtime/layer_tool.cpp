@@ -31,14 +31,8 @@ constexpr int16_t kLocked = 4;
 // Calls `visit` with each entity of the drawing on the layer.
 template <typename Visit>
 void ForEachEntityOnLayer(const char* layerName, Visit visit) {
-    CString pattern = EscapeWildcards(layerName);
-    ResultBuffer filter = {};
-    filter.type = 8;
-    filter.value.string = pattern.GetBuffer(pattern.GetLength());
     SelectionSetName selection;
-    int status = sds_ssget("X", nullptr, nullptr, &filter, &selection);
-    pattern.ReleaseBuffer();
-    if (status != STATUS_OK)
+    if (SelectEntitiesOnLayer(layerName, &selection) != STATUS_OK)
         return;
     EntityName entity;
     for (int32_t i = 0; sds_ssname(&selection, i, &entity) == STATUS_OK; ++i)

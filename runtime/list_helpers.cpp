@@ -140,3 +140,13 @@ CString EscapeWildcards(const char* name) {
     }
     return escaped;
 }
+
+int SelectEntitiesOnLayer(const char* layerName, SelectionSetName* selection) {
+    CString pattern = EscapeWildcards(layerName);
+    ResultBuffer filter = {};
+    filter.type = 8;
+    filter.value.string = pattern.GetBuffer(pattern.GetLength());
+    int status = sds_ssget("X", nullptr, nullptr, &filter, selection);
+    pattern.ReleaseBuffer();
+    return status;
+}

@@ -42,3 +42,8 @@ int NewStringResultBuffer(int type, const char* text, ResultBuffer** node);
 // with the backquote, so that a filter or name list with "A.B" matches that name alone. Blanks at
 // either end are escaped as well, so that a name list keeps them ("A` " is layer "A ", not "A").
 CString EscapeWildcards(const char* name);
+
+// Every entity of the drawing (both spaces, whatever the layer's state) on the layer, selected with
+// sds_ssget "X" and a filter on group 8 that matches that name alone. STATUS_OK with the set, which
+// the caller frees; another status (no set) when nothing lies on the layer.
+int SelectEntitiesOnLayer(const char* layerName, SelectionSetName* selection);
