@@ -36,16 +36,17 @@ auto ReadNode(const EntityName& entity, int code, Read read) {
 } // namespace
 
 EntityName Text(const TextSpec& spec) {
-    Point3 at = {spec.at.x, spec.at.y, 0};
+    Point3 at = {spec.at.x, spec.at.y, 0}, alignment = {0, 0, 0};
     return Make(WithColour(sds_buildlist(TYPE_GROUP0, "TEXT", 8, spec.layer, 10, at, 40, spec.height, 1,
-                                         spec.content, 50, spec.rotation, 0),
+                                         spec.content, 50, spec.rotation, 72, 0, 11, alignment, 73, 0, 0),
                            spec.colour));
 }
 
 EntityName Attdef(const TextSpec& spec, const char* tag) {
-    Point3 at = {spec.at.x, spec.at.y, 0};
+    Point3 at = {spec.at.x, spec.at.y, 0}, alignment = {0, 0, 0};
     return Make(WithColour(sds_buildlist(TYPE_GROUP0, "ATTDEF", 8, spec.layer, 10, at, 40, spec.height, 1,
-                                         spec.content, 2, tag, 3, "Prompt", 50, spec.rotation, 70, 0, 0),
+                                         spec.content, 2, tag, 3, "Prompt", 50, spec.rotation, 70, 0, 72, 0,
+                                         11, alignment, 74, 0, 0),
                            spec.colour));
 }
 
