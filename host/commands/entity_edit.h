@@ -2,6 +2,7 @@
 // elevation, and making new entities from the drawing's current settings.
 #pragma once
 
+#include "geometry/matrix.h"
 #include "geometry/vector.h"
 #include "host/database.h"
 
@@ -15,6 +16,30 @@ namespace host {
 // vectors stay. Types whose geometry the host does not keep as points (HATCH, REGION, solids) are
 // left as they are and give false.
 bool MoveEntity(Drawing& drawing, Slot slot, const Vec3& displacement);
+
+// How a transformation treats texts under a mirror: by default a TEXT, ATTDEF or ATTRIB is mirrored
+// (written backwards); readable keeps it reading forwards and upright, its alignment point mirrored
+// and its justification swapped (left and right, or bottom and top). MTEXT always stays readable.
+struct TransformOptions {
+    bool readableText = false;
+};
+
+// An entity's list under an affine transformation of world coordinates: points, directions, normals,
+// sizes, angles and the positions, displacements, directions, distances and scale factors of its
+// extended data, each in the system it is given in. A mirror keeps arcs arcs (their ends swapped) and
+// gives a reference a negative X scale. A circle or arc whose plane scales unevenly becomes, when
+// allowNewType, the data of an ELLIPSE (group 0 ELLIPSE, structure dropped, ready to be completed as a
+// new object). Nothing for a singular transformation, for what the type cannot take exactly (a curved
+// polyline or a hatch scaled unevenly in its plane, a reference whose block axes would not stay square,
+// a circle or arc without allowNewType) and for types without point geometry (REGION, solids, ...).
+std::optional<GroupList> TransformedGroups(const Drawing& drawing, const DbObject& entity,
+                                           const Matrix4& transform, const TransformOptions& options,
+                                           bool allowNewType);
+
+// Transforms an entity and its sub-entities in place (names kept). False, with nothing changed, when
+// TransformedGroups gives nothing for it or one of its sub-entities, or the type would change.
+bool TransformEntity(Drawing& drawing, Slot slot, const Matrix4& transform,
+                     const TransformOptions& options = {});
 
 // A copy of an entity with its sub-entities at the end of the entity list, with new handles; its
 // extended data comes along, its reactors and extension dictionary do not. Gives the copy's slot.

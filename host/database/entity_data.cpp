@@ -373,9 +373,8 @@ GroupList AssembleObject(const GroupList& data, Handle owner) {
     return result;
 }
 
-// Puts a group the stored list lacks where its subclass has its groups: common groups of an
-// entity after AcDbEntity, others at the end of the subclass that holds their code (the last one
-// for records and objects), before the extended data.
+} // namespace
+
 void PlaceGroup(GroupList& groups, std::string_view type, bool entity, const Group& group) {
     std::size_t end = XdataStart(groups);
     std::vector<std::size_t> markers;
@@ -407,6 +406,8 @@ void PlaceGroup(GroupList& groups, std::string_view type, bool entity, const Gro
     std::size_t at = subclass + 1 < markers.size() ? markers[subclass + 1] : end;
     groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(at), group);
 }
+
+namespace {
 
 void AddRecordDefaults(const Drawing& drawing, Table table, GroupList& groups) {
     if (table == Table::Layer) {

@@ -91,6 +91,11 @@ std::optional<Refusal> MakeRecord(Drawing& drawing, GroupList data, Slot* made);
 std::optional<Refusal> EditedGroups(const Drawing& drawing, const DbObject& object, GroupList data,
                                     GroupList& result);
 
+// Puts a group a list lacks where its subclass has its groups: common groups of an entity after
+// AcDbEntity, others at the end of the subclass that holds their code (the last one for records and
+// objects), before the extended data. `entity` tells whether `type` is an entity type.
+void PlaceGroup(GroupList& groups, std::string_view type, bool entity, const Group& group);
+
 // Extended data of a list as sds_entmod and sds_entmake give it (the groups after -3, from the
 // first 1001): checked (registered applications, known codes, balanced 1002 braces, size) and
 // merged into `groups` application by application; a 1001 alone removes that application's data.
