@@ -99,3 +99,12 @@ int SetSysVarPoint(const char* name, const Point3 point) {
     }
     return WriteVariable(name, record);
 }
+
+CSysVarIntScope::CSysVarIntScope(const char* name, short value) : m_name(name), m_saved(GetSysVarInt(name)) {
+    SetSysVarInt(name, value);
+}
+
+CSysVarIntScope::~CSysVarIntScope() {
+    if (m_saved != STATUS_ERROR)
+        SetSysVarInt(m_name, static_cast<short>(m_saved));
+}

@@ -18,3 +18,17 @@ int SetSysVarReal(const char* name, double value);
 // STATUS_OK; the point is written only when the variable could be read as a point.
 int GetSysVarPoint(const char* name, Point3 point);
 int SetSysVarPoint(const char* name, const Point3 point);
+
+// Sets a 16-bit variable for as long as the object lives and puts the value it had back when the
+// object goes, on every way out of the caller. A variable that could not be read is not put back.
+class CSysVarIntScope {
+public:
+    CSysVarIntScope(const char* name, short value);
+    ~CSysVarIntScope();
+    CSysVarIntScope(const CSysVarIntScope&) = delete;
+    CSysVarIntScope& operator=(const CSysVarIntScope&) = delete;
+
+private:
+    const char* m_name;
+    int m_saved;
+};

@@ -1,0 +1,11 @@
+# Writes the UTF-8 text file SOURCE as TARGET in code page 936 with CR LF line ends.
+file(READ ${SOURCE} text)
+string(REPLACE "\r\n" "\n" text "${text}")
+string(REPLACE "\n" "\r\n" text "${text}")
+file(WRITE ${TARGET}.crlf "${text}")
+execute_process(COMMAND ${ICONV} -f UTF-8 -t CP936 ${TARGET}.crlf OUTPUT_FILE ${TARGET} RESULT_VARIABLE failed)
+file(REMOVE ${TARGET}.crlf)
+if(failed)
+    file(REMOVE ${TARGET})
+    message(FATAL_ERROR "${SOURCE} cannot be written in code page 936")
+endif()
