@@ -30,6 +30,23 @@ bool SplitLine(const CString& line, CString& name, CString& value) {
     return true;
 }
 
+// Hands take(name, value) each line after the header up to the first line without "|", then closes
+// the file. True when the lines ran to the end of the file.
+template <typename Take>
+bool ReadValueLines(CStdioFile& file, Take take) {
+    CString line;
+    bool whole = true;
+    while (whole && file.ReadString(line)) {
+        CString name;
+        CString value;
+        whole = SplitLine(line, name, value);
+        if (whole)
+            take(name, value);
+    }
+    file.Close();
+    return whole;
+}
+
 } // namespace
 
 int CSysVarDlg::FormatSysVar(const CString& name, CString& text) {
@@ -103,19 +120,10 @@ void CSysVarDlg::ImportSysVars() {
     CStdioFile file;
     if (!OpenValueFile(file, IDS_IMPORT_TITLE))
         return;
-    CString line;
-    while (file.ReadString(line)) {
-        CString name;
-        CString value;
-        if (!SplitLine(line, name, value)) {
-            file.Close();
-            SetStatus(Text(IDS_UPDATED));
-            return;
-        }
+    bool whole = ReadValueLines(file, [this](const CString& name, const CString& value) {
         SetSysVarFromText(CString("!") + name, value);
-    }
-    file.Close();
-    SetStatus(Text(IDS_IMPORTED));
+    });
+    SetStatus(Text(whole ? IDS_IMPORTED : IDS_UPDATED));
 }
 
 void CSysVarDlg::CompareSysVars() {
@@ -125,15 +133,7 @@ void CSysVarDlg::CompareSysVars() {
     m_list.ResetContent();
     // Setting the filter runs its change handler at once, which lists what matches the pattern.
     m_editFilter.SetWindowText("*.From File");
-    CString line;
-    while (file.ReadString(line)) {
-        CString name;
-        CString value;
-        if (!SplitLine(line, name, value)) {
-            file.Close();
-            SetStatus(Text(IDS_COMPARED));
-            return;
-        }
+    bool whole = ReadValueLines(file, [this](const CString& name, const CString& value) {
         CString current;
         int entry = FindEntry(name);
         CString type = entry < 0 ? CString() : m_types[entry];
@@ -141,8 +141,11 @@ void CSysVarDlg::CompareSysVars() {
             m_list.AddString(name);
             g_pendingSysVarEdits[CString("!") + name] = value;
         }
+    });
+    if (!whole) {
+        SetStatus(Text(IDS_COMPARED));
+        return;
     }
-    file.Close();
     SetExportText(IDS_EXPORT_FILTERED);
     ShowFirstItem();
     SetStatus(Text(IDS_COMPARED));
