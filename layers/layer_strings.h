@@ -40,13 +40,14 @@
 #define IDS_SELECT_TO_CURRENT 2478  // "\n选择要改变到当前层的对象: "
 
 // The layer-off command and its nesting setting.
-#define IDS_PICK_LAYER_OFF 2633   // "\n选择要关闭的图层上的对象或 [设置(S)]:"
-#define IDS_NESTING_PROMPT 2634   // "\n输入块选择嵌套级别"
-#define IDS_NESTING_BLOCK 2635    // "块(B)"
-#define IDS_NESTING_ENTITY 2636   // "图元(E)"
-#define IDS_NESTING_NONE 2637     // "无(N)"
-#define IDS_NO_OBJECT_PICKED 2638 // "\n未选择对象。"
-#define IDS_CURRENT_NESTING 2639  // "\n当前设置: 块嵌套级别 = "
+#define IDS_PICK_LAYER_OFF 2633    // "\n选择要关闭的图层上的对象或 [设置(S)]:"
+#define IDS_NESTING_PROMPT 2634    // "\n输入块选择嵌套级别"
+#define IDS_NESTING_BLOCK 2635     // "块(B)"
+#define IDS_NESTING_ENTITY 2636    // "图元(E)"
+#define IDS_NESTING_NONE 2637      // "无(N)"
+#define IDS_NO_OBJECT_PICKED 2638  // "\n未选择对象。"
+#define IDS_CURRENT_NESTING 2639   // "\n当前设置: 块嵌套级别 = "
+#define IDS_SETTING_NOT_SAVED 2641 // "\n无法保存设置到 %s."
 
 // Deleting layers.
 #define IDS_DELETE_PARTLY_LOADED 2001 // "\nLAYDEL 命令不能应用在局部加载的图形文件中."

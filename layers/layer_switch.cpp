@@ -185,7 +185,8 @@ int TurnOffPickedLayer(const ResultBuffer* containers, const EntityName& picked,
     return STATUS_OK;
 }
 
-// Asks for a new nesting setting after the keyword S and stores it in setting and the ini file.
+// Asks for a new nesting setting after the keyword S and stores it in setting and the ini file
+// (saying so when the file cannot be written).
 int LayerOffSettings(CString& setting) {
     char keyword[SDS_MAX_ANSWER] = {};
     sds_getinput(keyword);
@@ -203,7 +204,10 @@ int LayerOffSettings(CString& setting) {
     if (status != STATUS_NONE)
         value = answer;
     setting = value;
-    WritePrivateProfileStringA(kIniSection, kIniKey, value, IniPath());
+    // The setting holds for this command either way; a failed write is said, not lost silently.
+    CString path = IniPath();
+    if (!WritePrivateProfileStringA(kIniSection, kIniKey, value, path))
+        sds_printf(Text(IDS_SETTING_NOT_SAVED), (LPCTSTR)path);
     return STATUS_OK;
 }
 

@@ -42,6 +42,7 @@ TOOLBELT_RESOURCE_PART(strings_layers) = {
             {IDS_NESTING_NONE, "无(N)"},
             {IDS_NO_OBJECT_PICKED, "\n未选择对象。"},
             {IDS_CURRENT_NESTING, "\n当前设置: 块嵌套级别 = "},
+            {IDS_SETTING_NOT_SAVED, "\n无法保存设置到 %s."},
             {IDS_DELETE_PARTLY_LOADED, "\nLAYDEL 命令不能应用在局部加载的图形文件中."},
             {IDS_DELETE_CHOSEN, "\n已选择图层: "},
             {IDS_DELETE_PICK_MORE, "\n选择要删除图层的对象或 [键入(T)/放弃(U)]:<完成>"},

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 using namespace layers_testing;
@@ -214,6 +216,18 @@ TEST(LayerOff, TheSettingsPromptStoresTheAnswer) {
         EXPECT_EQ(IniValue(ini, "EXCMDLAYEROFF"), c.stored);
         EXPECT_EQ(LayerCommands(session), (Commands{{"-LAYER", "OFF", c.inXref, ""}}));
     }
+}
+
+// An ini file that cannot be written: the new setting holds for the command and the failure is
+// said once.
+TEST(LayerOff, ASettingThatCannotBeWrittenIsSaidOnce) {
+    host::TestSession session(VORL_HOST_DIR);
+    std::string ini = UseOwnIniFile(session);
+    std::filesystem::create_directory(session.WorkPath("vorl.ini"));
+    NestedDrawing drawing;
+    RunLines(session, {"LAYEROFF", "s", "N", kInXref, ""});
+    EXPECT_EQ(CountOf(session.Transcript(), "\n无法保存设置到 " + ini + "."), 1);
+    EXPECT_EQ(LayerCommands(session), (Commands{{"-LAYER", "OFF", "LX", ""}})) << "the setting N holds";
 }
 
 TEST(LayerOff, MissesEnterEscapeAndTheCurrentLayer) {
