@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -117,6 +118,14 @@ TEST(EntityExtents, OfEachKindOfEntity) {
          },
          true,
          {{c30, 1, 0}, {-1, -1, 0}}},
+        {"an arc over angle 0 from 185 to 30 degrees, sampled at 10-degree steps",
+         [] {
+             Point3 centre = {0, 0, 0};
+             return Make(sds_buildlist(TYPE_GROUP0, "ARC", 10, centre, 40, 1.0, 50, Radians(185), 51,
+                                       Radians(30), 0));
+         },
+         true,
+         {{1, s30, 0}, {std::cos(Radians(185)), std::sin(Radians(265)), 0}}},
         {"a light polyline with a half circle",
          [] {
              return Make(LwPolyline({{0, 0, 1}, {2, 0, 0}}, 0));
@@ -144,6 +153,20 @@ TEST(EntityExtents, OfEachKindOfEntity) {
          },
          true,
          {{1, 2, 0}, {-1, -2, 0}}},
+        {"an ellipse over angle 0, from 300 to 60 degrees",
+         [] {
+             Point3 centre = {0, 0, 0}, axis = {2, 0, 0};
+             return Make(sds_buildlist(TYPE_GROUP0, "ELLIPSE", 10, centre, 11, axis, 40, 0.5, 41,
+                                       Radians(300), 42, Radians(60), 0));
+         },
+         true,
+         {{2, c30, 0}, {1, -c30, 0}}},
+        {"a light polyline with a negative bulge: the half circle turns the other way",
+         [] {
+             return Make(LwPolyline({{0, 0, -1}, {2, 0, 0}}, 0));
+         },
+         true,
+         {{2, 1, 0}, {0, 0, 0}}},
         {"a text turned 30 degrees: the four corners of its box",
          [] {
              Point3 at = {10, 20, 0};
@@ -224,6 +247,36 @@ TEST(EntityExtents, OfEachKindOfEntity) {
         }
     }
     EXPECT_EQ(session.Heap().live, 0u);
+}
+
+// A damaged drawing: a reference to a block it does not define has no extents, and one nested in a
+// block adds nothing to the block's other entities.
+TEST(EntityExtents, AReferenceToAMissingBlockAddsNothing) {
+    host::TestSession session(VORL_HOST_DIR);
+    std::string path = session.WorkPath("missing-block.dxf");
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nHOLDER\n70\n0\n10\n0\n20\n0\n30\n0\n"
+               "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n3\n21\n4\n31\n0\n"
+               "0\nINSERT\n8\n0\n2\nGONE\n10\n50\n20\n50\n30\n0\n0\nENDBLK\n8\n0\n0\nENDSEC\n"
+               "0\nSECTION\n2\nENTITIES\n"
+               "0\nINSERT\n5\nA0\n8\n0\n2\nGONE\n10\n0\n20\n0\n30\n0\n"
+               "0\nINSERT\n5\nA1\n8\n0\n2\nHOLDER\n10\n10\n20\n0\n30\n0\n"
+               "0\nENDSEC\n0\nEOF\n",
+               file);
+    std::fclose(file);
+    std::string error;
+    ASSERT_NE(session.Open(path, &error), nullptr) << error;
+    for (const char* handle : {"A0", "A1"}) {
+        EntityName entity = {};
+        ASSERT_EQ(sds_handent(handle, &entity), STATUS_OK) << handle;
+        session.link().QueueCall("vx_GetEntityExt", EntityArgument(entity));
+    }
+    ASSERT_TRUE(session.RunLibrary(ToolbeltPath()).libraryLoaded);
+    std::vector<host::RequestRecord> calls = CallsOf(session, "vx_GetEntityExt");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].value, "nil");
+    EXPECT_EQ(Numbers(calls[1].value), (std::vector<double>{13, 4, 0, 10, 0, 0}));
 }
 
 TEST(EntityExtents, AnythingButAnEntityNameGivesNil) {
