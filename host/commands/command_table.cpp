@@ -15,7 +15,7 @@ const HostCommand kCommands[] = {
     {"REDRAW", RunRedraw, true},     {"PURGE", RunPurge, true},
     {"-PURGE", RunPurge, true},      {"-LINETYPE", RunLinetype, true},
     {"LINETYPE", RunLinetype, true}, {"UCS", RunUcs, true},
-    {"PLINE", RunPline, true},
+    {"PLINE", RunPline, true},       {"EXPLODE", RunExplode, true},
 };
 
 } // namespace

@@ -23,13 +23,16 @@ CommandTask RunPurge(Context& context);
 CommandTask RunLinetype(Context& context);
 CommandTask RunUcs(Context& context);
 CommandTask RunPline(Context& context);
+CommandTask RunExplode(Context& context);
 // A system variable's name typed as a command: asks for its new value (context.name() names it).
 CommandTask RunSetVariable(Context& context);
 
 // The host's "Select objects: " loop: entity names, selection sets, "Last", "Previous" and "ALL"
-// add to the selection; Enter ends it (as does the end of the user's own selection). The result
-// becomes the previous selection.
-Task<std::vector<Slot>> SelectObjects(Context& context);
+// add to the selection; Enter ends it (as does the end of the user's own selection). With
+// SelectionEnd::FirstAnswer the first answer is the whole selection (an entity, a set, a pick or
+// the user's own selection), with no closing Enter. The result becomes the previous selection.
+enum class SelectionEnd { Enter, FirstAnswer };
+Task<std::vector<Slot>> SelectObjects(Context& context, SelectionEnd end = SelectionEnd::Enter);
 
 // The selected objects that are not on a locked layer; the others are counted in a message.
 std::vector<Slot> LeaveOutLocked(Context& context, const std::vector<Slot>& selected);

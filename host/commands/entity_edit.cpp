@@ -122,21 +122,6 @@ bool MoveOne(Drawing& drawing, Slot slot, const Vec3& displacement) {
     return true;
 }
 
-// The groups of an entity without its reactors and extension dictionary (the 102 blocks).
-GroupList WithoutReactors(const GroupList& groups) {
-    GroupList kept;
-    bool inBlock = false;
-    for (const Group& group : groups) {
-        if (group.code() == 102) {
-            inBlock = !group.text().empty() && group.text().front() == '{';
-            continue;
-        }
-        if (!inBlock)
-            kept.push_back(group);
-    }
-    return kept;
-}
-
 Group WithZ(const Group& group, double z) {
     std::array<double, 3> point = group.point();
     point[2] = z;
@@ -152,6 +137,20 @@ bool MoveEntity(Drawing& drawing, Slot slot, const Vec3& displacement) {
     for (Slot child : children)
         MoveOne(drawing, child, displacement);
     return true;
+}
+
+GroupList WithoutReactors(const GroupList& groups) {
+    GroupList kept;
+    bool inBlock = false;
+    for (const Group& group : groups) {
+        if (group.code() == 102) {
+            inBlock = !group.text().empty() && group.text().front() == '{';
+            continue;
+        }
+        if (!inBlock)
+            kept.push_back(group);
+    }
+    return kept;
 }
 
 Slot CopyEntity(Drawing& drawing, Slot slot) {

@@ -41,6 +41,10 @@ std::optional<GroupList> TransformedGroups(const Drawing& drawing, const DbObjec
 bool TransformEntity(Drawing& drawing, Slot slot, const Matrix4& transform,
                      const TransformOptions& options = {});
 
+// The groups of an entity without its reactors and extension dictionary (the 102 blocks), as a copy
+// takes them.
+GroupList WithoutReactors(const GroupList& groups);
+
 // A copy of an entity with its sub-entities at the end of the entity list, with new handles; its
 // extended data comes along, its reactors and extension dictionary do not. Gives the copy's slot.
 Slot CopyEntity(Drawing& drawing, Slot slot);

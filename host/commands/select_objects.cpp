@@ -14,7 +14,7 @@
 
 namespace host {
 
-Task<std::vector<Slot>> SelectObjects(Context& context) {
+Task<std::vector<Slot>> SelectObjects(Context& context, SelectionEnd end) {
     Drawing& drawing = context.drawing();
     std::vector<Slot> selected;
     std::unordered_set<Slot> taken;
@@ -38,7 +38,7 @@ Task<std::vector<Slot>> SelectObjects(Context& context) {
         if (reply.kind == Reply::Kind::Objects) {
             // The user's own selection counted its objects as they came.
             add(reply.objects, reply.fromUser);
-            if (reply.fromUser)
+            if (reply.fromUser || end == SelectionEnd::FirstAnswer)
                 break;
             continue;
         }
@@ -56,6 +56,8 @@ Task<std::vector<Slot>> SelectObjects(Context& context) {
             slots = SelectAllSelectable(drawing);
         }
         add(slots, false);
+        if (end == SelectionEnd::FirstAnswer)
+            break;
     }
     std::vector<EntityName> names;
     names.reserve(selected.size());
