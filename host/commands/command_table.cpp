@@ -16,6 +16,7 @@ const HostCommand kCommands[] = {
     {"-PURGE", RunPurge, true},      {"-LINETYPE", RunLinetype, true},
     {"LINETYPE", RunLinetype, true}, {"UCS", RunUcs, true},
     {"PLINE", RunPline, true},       {"EXPLODE", RunExplode, true},
+    {"SELGRIPS", RunSelgrips, true},
 };
 
 } // namespace

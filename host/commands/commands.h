@@ -24,6 +24,7 @@ CommandTask RunLinetype(Context& context);
 CommandTask RunUcs(Context& context);
 CommandTask RunPline(Context& context);
 CommandTask RunExplode(Context& context);
+CommandTask RunSelgrips(Context& context);
 // A system variable's name typed as a command: asks for its new value (context.name() names it).
 CommandTask RunSetVariable(Context& context);
 

@@ -61,7 +61,7 @@ bool AddToPickFirst(const standin::Action& action) {
     return true;
 }
 
-void EndOfCommand() { SelectionSets::Get().ClearPickFirst(); }
+void EndOfCommand() { SelectionSets::Get().EndCommand(); }
 
 bool TakeQueuedMessage(std::string& text) {
     if (Messages().empty())

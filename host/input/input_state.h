@@ -21,7 +21,8 @@ void ResetInput();
 // pick-first set, which sds_ssget "I" gives. False for a handle of no entity of the drawing's entity
 // list (the command line then rejects the action as a fault of the script).
 bool AddToPickFirst(const standin::Action& action);
-// A command has finished: the pick-first set is emptied.
+// A command has finished: the pick-first set is emptied, or takes the objects SELGRIPS has just
+// gripped (input/selection_sets.h).
 void EndOfCommand();
 
 // sds_sendmessage's texts for the command line, oldest first (code page 936 as the library gave them);

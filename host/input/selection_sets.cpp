@@ -39,6 +39,24 @@ void SelectionSets::Reset() {
     sets_.clear();
     pickFirst_ = {};
     previous_.clear();
+    gripped_.clear();
+    grippedNew_ = false;
+}
+
+void SelectionSets::SetGripped(std::vector<EntityName> members) {
+    gripped_ = std::move(members);
+    grippedNew_ = true;
+}
+
+void SelectionSets::EndCommand() {
+    pickFirst_ = {};
+    if (!grippedNew_) {
+        gripped_.clear();
+        return;
+    }
+    for (const EntityName& member : gripped_)
+        pickFirst_.Add(member);
+    grippedNew_ = false;
 }
 
 SelectionSetName SelectionSets::Create(const std::vector<EntityName>& members) {

@@ -51,6 +51,12 @@ public:
     // The pick-first set: entities the user selected at the command prompt.
     SelectionSet& pickFirst() { return pickFirst_; }
     void ClearPickFirst() { pickFirst_ = {}; }
+    // The gripped set: the objects SELGRIPS selected, shown with their grips. The command that ran
+    // SELGRIPS hands them on as the pick-first set when it ends; the next command to end empties both.
+    const std::vector<EntityName>& gripped() const { return gripped_; }
+    void SetGripped(std::vector<EntityName> members);
+    // A command has ended: the pick-first set is emptied, or takes the gripped set just made.
+    void EndCommand();
     // What sds_ssget selected last.
     const std::vector<EntityName>& previous() const { return previous_; }
     void SetPrevious(std::vector<EntityName> members) { previous_ = std::move(members); }
@@ -62,6 +68,8 @@ private:
     std::int32_t nextId_ = 1;
     SelectionSet pickFirst_;
     std::vector<EntityName> previous_;
+    std::vector<EntityName> gripped_;
+    bool grippedNew_ = false;
 };
 
 } // namespace host

@@ -116,10 +116,9 @@ std::optional<Call> CommandLine::NextCall() {
         LineResult result = Interpreter::Get().RunLine(line);
         if (result.call)
             return std::move(result.call);
-        if (result.known) {
-            EndOfCommand();
+        // A host command ended itself (Interpreter::Finish), handing on what it gripped.
+        if (result.known)
             continue;
-        }
         Show("Unknown command \"" + FoldCase(word) + "\".  Press F1 for help.\n");
         // In a script an unknown command is a script gone astray; at the terminal the user may
         // simply type again.
