@@ -16,7 +16,8 @@ const HostCommand kCommands[] = {
     {"-PURGE", RunPurge, true},      {"-LINETYPE", RunLinetype, true},
     {"LINETYPE", RunLinetype, true}, {"UCS", RunUcs, true},
     {"PLINE", RunPline, true},       {"EXPLODE", RunExplode, true},
-    {"SELGRIPS", RunSelgrips, true},
+    {"SELGRIPS", RunSelgrips, true}, {"RECTANG", RunRectang, true},
+    {"BREAK", RunBreak, true},
 };
 
 } // namespace

@@ -25,6 +25,8 @@ CommandTask RunUcs(Context& context);
 CommandTask RunPline(Context& context);
 CommandTask RunExplode(Context& context);
 CommandTask RunSelgrips(Context& context);
+CommandTask RunRectang(Context& context);
+CommandTask RunBreak(Context& context);
 // A system variable's name typed as a command: asks for its new value (context.name() names it).
 CommandTask RunSetVariable(Context& context);
 

@@ -1,5 +1,6 @@
 #include "input/value_prompt.h"
 
+#include "input/grid_snap.h"
 #include "input/picking.h"
 
 #include "host/session.h"
@@ -69,6 +70,8 @@ ValueAnswer AskValue(Prompt& prompt, const InputRules& rules, const ValueSpec& s
                 answer.status = STATUS_CANCEL;
                 return answer;
             }
+            if (!action.handle)
+                point = SnapToGrid(*point);
             break;
         case ActionKind::Text: {
             bool refused = false;
