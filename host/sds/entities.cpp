@@ -3,6 +3,7 @@
 #include "host/calllog.h"
 
 #include "commands/undo.h"
+#include "database/mtext_direction.h"
 
 #include "host/entity_data.h"
 #include "host/resbuf.h"
@@ -239,6 +240,8 @@ int MakeEntity(const ResultBuffer* list, EntityName* result) {
     }
     GroupList groups = std::move(given.main);
     DropStructure(groups);
+    if (type == "MTEXT")
+        TakeMTextDirection(groups);
     std::optional<Refusal> refusal;
     if (type == "BLOCK") {
         const Group* name = FirstGroup(groups, 2);
@@ -440,9 +443,13 @@ int sds_entmod(const ResultBuffer* list) {
     int errnoValue = 0;
     if (!GroupsFromList(drawing, list, object.type(), &object, given, errnoValue))
         return Fail(errnoValue);
+    const bool mtext = object.type() == "MTEXT";
+    GroupList givenGroups = mtext ? given.main : GroupList{};
     GroupList edited;
     if (std::optional<Refusal> refusal = EditedGroups(drawing, object, std::move(given.main), edited))
         return Fail(refusal->errnoValue);
+    if (mtext)
+        KeepMTextDirectionInStep(object.groups(), givenGroups, edited);
 
     std::optional<Table> table;
     ObjectRole role = RoleOfType(object.type(), &table);
