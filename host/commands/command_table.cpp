@@ -17,7 +17,8 @@ const HostCommand kCommands[] = {
     {"LINETYPE", RunLinetype, true}, {"UCS", RunUcs, true},
     {"PLINE", RunPline, true},       {"EXPLODE", RunExplode, true},
     {"SELGRIPS", RunSelgrips, true}, {"RECTANG", RunRectang, true},
-    {"BREAK", RunBreak, true},
+    {"BREAK", RunBreak, true},       {"GROUP", RunGroup, true},
+    {"-GROUP", RunGroup, true},
 };
 
 } // namespace

@@ -27,6 +27,7 @@ CommandTask RunExplode(Context& context);
 CommandTask RunSelgrips(Context& context);
 CommandTask RunRectang(Context& context);
 CommandTask RunBreak(Context& context);
+CommandTask RunGroup(Context& context);
 // A system variable's name typed as a command: asks for its new value (context.name() names it).
 CommandTask RunSetVariable(Context& context);
 
