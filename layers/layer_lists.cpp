@@ -131,3 +131,11 @@ bool PurgeNamed(const char* kind, const char* name) {
     return sds_command(TYPE_STRING, "purge", TYPE_STRING, kind, TYPE_STRING, (LPCTSTR)pattern, TYPE_STRING,
                        "Y", TYPE_STRING, "Y", TYPE_NONE) == STATUS_OK;
 }
+
+CString HostIniPath() { return GetHostExeDir() + "vorl.ini"; }
+
+std::string FoldedName(const char* name) {
+    CString folded = name;
+    folded.MakeUpper();
+    return std::string(folded, static_cast<size_t>(folded.GetLength()));
+}

@@ -5,6 +5,8 @@
 #include <afxcoll.h>
 #include <sds.h>
 
+#include <string>
+
 // The index of name in the array, or -1; with ignoreCase letters are compared without regard to
 // their case (a two-byte character is compared whole).
 int FindLayerName(const CStringArray& names, const char* name, bool ignoreCase);
@@ -90,3 +92,10 @@ void SendUndo(const char* option);
 // Runs "purge", the kind ("la" or "block"), the name (escaped so that it names that one alone),
 // "Y" "Y". True when the host purged it.
 bool PurgeNamed(const char* kind, const char* name);
+
+// The host's ini file (EXEDIR + "vorl.ini") and the section of the layer tools' keys.
+CString HostIniPath();
+inline constexpr const char* kLayerIniSection = "VORLEXCMD";
+
+// The name upper-cased for comparisons without regard to letter case (two-byte characters stay).
+std::string FoldedName(const char* name);

@@ -20,7 +20,6 @@ constexpr int kErrnoMissedPick = 7;
 constexpr int kErrnoEnter = 52;
 
 // The nesting setting of LAYEROFF in the host's ini file; read into a buffer of this size.
-constexpr const char* kIniSection = "VORLEXCMD";
 constexpr const char* kIniKey = "EXCMDLAYEROFF";
 constexpr int kSettingSize = 30;
 
@@ -111,11 +110,9 @@ CString SettingName(const char* value) {
     return Text(IDS_NESTING_BLOCK);
 }
 
-CString IniPath() { return GetHostExeDir() + "vorl.ini"; }
-
 CString ReadSetting() {
     char value[kSettingSize] = {};
-    GetPrivateProfileStringA(kIniSection, kIniKey, "B", value, kSettingSize, IniPath());
+    GetPrivateProfileStringA(kLayerIniSection, kIniKey, "B", value, kSettingSize, HostIniPath());
     return value;
 }
 
@@ -205,8 +202,8 @@ int LayerOffSettings(CString& setting) {
         value = answer;
     setting = value;
     // The setting holds for this command either way; a failed write is said, not lost silently.
-    CString path = IniPath();
-    if (!WritePrivateProfileStringA(kIniSection, kIniKey, value, path))
+    CString path = HostIniPath();
+    if (!WritePrivateProfileStringA(kLayerIniSection, kIniKey, value, path))
         sds_printf(Text(IDS_SETTING_NOT_SAVED), (LPCTSTR)path);
     return STATUS_OK;
 }
