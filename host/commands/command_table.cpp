@@ -18,7 +18,7 @@ const HostCommand kCommands[] = {
     {"PLINE", RunPline, true},       {"EXPLODE", RunExplode, true},
     {"SELGRIPS", RunSelgrips, true}, {"RECTANG", RunRectang, true},
     {"BREAK", RunBreak, true},       {"GROUP", RunGroup, true},
-    {"-GROUP", RunGroup, true},
+    {"-GROUP", RunGroup, true},      {"PEDIT", RunPedit, true},
 };
 
 } // namespace

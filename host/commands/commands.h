@@ -28,6 +28,7 @@ CommandTask RunSelgrips(Context& context);
 CommandTask RunRectang(Context& context);
 CommandTask RunBreak(Context& context);
 CommandTask RunGroup(Context& context);
+CommandTask RunPedit(Context& context);
 // A system variable's name typed as a command: asks for its new value (context.name() names it).
 CommandTask RunSetVariable(Context& context);
 

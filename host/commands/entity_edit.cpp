@@ -207,4 +207,24 @@ std::optional<Slot> MakeEntity(Drawing& drawing, GroupList data, std::string* wh
     return drawing.Append(Drawing::kEntities, std::move(data));
 }
 
+GroupList CommonProperties(const DbObject& entity) {
+    GroupList kept;
+    for (std::size_t i = 0; i < entity.groups().size(); ++i) {
+        const Group& g = entity.groups()[i];
+        int code = g.code();
+        bool common = code == 8 || code == 6 || code == 62 || code == 370 || code == 48 || code == 60 ||
+                      code == 420 || code == 430 || code == 440 || code == 347 || code == 390 ||
+                      code == 284 || code == 39;
+        if (common || i >= entity.xdataStart())
+            kept.push_back(g);
+    }
+    if (!FirstGroup(kept, 8))
+        kept.insert(kept.begin(), Group::Text(8, "0"));
+    if (!FirstGroup(kept, 62))
+        kept.insert(kept.begin(), Group::Integer(62, 256));
+    if (!FirstGroup(kept, 6))
+        kept.insert(kept.begin(), Group::Text(6, "BYLAYER"));
+    return kept;
+}
+
 } // namespace host

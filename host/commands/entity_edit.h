@@ -59,4 +59,9 @@ bool SetElevation(Drawing& drawing, Slot slot, double elevation);
 // slot, or nothing with *why when the database refuses the data.
 std::optional<Slot> MakeEntity(Drawing& drawing, GroupList data, std::string* why);
 
+// The properties an entity made from another takes over: layer, linetype, colour, lineweight,
+// linetype scale, visibility, true colour, transparency, plot style, material, shadows, thickness, and
+// the extended data (last); layer, colour and linetype always, "0", BYLAYER and BYLAYER when absent.
+GroupList CommonProperties(const DbObject& entity);
+
 } // namespace host

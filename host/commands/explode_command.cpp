@@ -150,27 +150,6 @@ std::vector<Vertex> HeavyVertices(const Drawing& drawing, const DbObject& polyli
     return vertices;
 }
 
-// The common groups and thickness of the polyline, for each segment it becomes.
-GroupList SegmentProperties(const DbObject& polyline) {
-    GroupList kept;
-    for (std::size_t i = 0; i < polyline.groups().size(); ++i) {
-        const Group& g = polyline.groups()[i];
-        int code = g.code();
-        bool common = code == 8 || code == 6 || code == 62 || code == 370 || code == 48 || code == 60 ||
-                      code == 420 || code == 430 || code == 440 || code == 347 || code == 390 ||
-                      code == 284 || code == 39;
-        if (common || i >= polyline.xdataStart())
-            kept.push_back(g);
-    }
-    if (!FirstGroup(kept, 8))
-        kept.insert(kept.begin(), Group::Text(8, "0"));
-    if (!FirstGroup(kept, 62))
-        kept.insert(kept.begin(), Group::Integer(62, 256));
-    if (!FirstGroup(kept, 6))
-        kept.insert(kept.begin(), Group::Text(6, "BYLAYER"));
-    return kept;
-}
-
 // One LINE or ARC per segment of a 2D polyline (the closing one too), in its plane.
 std::optional<std::vector<NewEntity>> PolylinePieces(const Drawing& drawing, const DbObject& polyline) {
     Frame plane;
@@ -179,7 +158,7 @@ std::optional<std::vector<NewEntity>> PolylinePieces(const Drawing& drawing, con
     std::vector<Vertex> vertices =
         polyline.type() == "LWPOLYLINE" ? LightVertices(polyline) : HeavyVertices(drawing, polyline);
     const Group* normalGroup = polyline.Find(210);
-    GroupList properties = SegmentProperties(polyline);
+    GroupList properties = CommonProperties(polyline);
     std::size_t xdata = XdataStart(properties);
     std::vector<NewEntity> pieces;
     std::size_t count = vertices.size() < 2 ? 0 : IsClosed(polyline) ? vertices.size() : vertices.size() - 1;

@@ -106,7 +106,7 @@ private:
             return true;
         }
         std::string why;
-        made_ = MakeLightPolyline(context_.drawing(), polyline_, &why);
+        made_ = MakePolyline(context_.drawing(), polyline_, false, {}, &why);
         if (!made_)
             context_.Print(why);
         return made_.has_value();

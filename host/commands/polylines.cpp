@@ -39,9 +39,12 @@ void ReadLight(const DbObject& entity, Polyline2d& polyline) {
         const Group& group = entity.groups()[i];
         PolylineVertex* last = polyline.vertices.empty() ? nullptr : &polyline.vertices.back();
         switch (group.code()) {
-        case 10:
-            polyline.vertices.push_back({group.point()[0], group.point()[1]});
+        case 10: {
+            // Vertices without widths of their own have the constant width.
+            const double width = polyline.constantWidth.value_or(0.0);
+            polyline.vertices.push_back({group.point()[0], group.point()[1], width, width});
             break;
+        }
         case 40:
             if (last)
                 last->startWidth = group.real();
@@ -81,6 +84,8 @@ void ReadHeavy(const Drawing& drawing, const DbObject& entity, Polyline2d& polyl
         read.flags = flags ? static_cast<int>(flags->integer()) : 0;
         polyline.vertices.push_back(read);
     }
+    if (const Group* curve = entity.Find(75))
+        polyline.curveType = static_cast<int>(curve->integer());
 }
 
 // The groups a light polyline's geometry takes, in the order the drawing format gives them.
@@ -153,6 +158,8 @@ GroupList VertexData(const Polyline2d& polyline, const PolylineVertex& vertex) {
 void StoreHeavy(Drawing& drawing, Slot slot, const Polyline2d& polyline) {
     const DbObject& entity = *drawing.Object(slot);
     GroupList header{Group::Integer(70, polyline.flags)};
+    if (entity.Find(75) || polyline.curveType != 0)
+        header.push_back(Group::Integer(75, polyline.curveType));
     if (const Group* base = entity.Find(10)) {
         Vec3 point = PointOf(*base);
         header.push_back(Group::Point(10, point.x, point.y, polyline.elevation));
@@ -233,11 +240,41 @@ std::vector<Piece> PolylinePieces(const Polyline2d& polyline) {
     return pieces;
 }
 
-std::optional<Slot> MakeLightPolyline(Drawing& drawing, const Polyline2d& polyline, std::string* why) {
-    GroupList data{Group::Text(0, "LWPOLYLINE")};
-    GroupList geometry = LightGeometry(polyline);
-    data.insert(data.end(), geometry.begin(), geometry.end());
-    return MakeEntity(drawing, std::move(data), why);
+std::optional<Slot> MakePolyline(Drawing& drawing, const Polyline2d& polyline, bool heavy,
+                                 const GroupList& properties, std::string* why) {
+    const std::size_t xdata = XdataStart(properties);
+    GroupList data{Group::Text(0, heavy ? "POLYLINE" : "LWPOLYLINE")};
+    data.insert(data.end(), properties.begin(), properties.begin() + static_cast<std::ptrdiff_t>(xdata));
+    if (heavy) {
+        data.push_back(Group::Point(10, 0.0, 0.0, polyline.elevation));
+        data.push_back(Group::Integer(70, polyline.flags));
+        if (polyline.curveType != 0)
+            data.push_back(Group::Integer(75, polyline.curveType));
+        if (!(polyline.normal == Vec3{0, 0, 1}))
+            data.push_back(Group::Point(210, polyline.normal.x, polyline.normal.y, polyline.normal.z));
+    } else {
+        GroupList geometry = LightGeometry(polyline);
+        data.insert(data.end(), geometry.begin(), geometry.end());
+    }
+    data.insert(data.end(), properties.begin() + static_cast<std::ptrdiff_t>(xdata), properties.end());
+    std::optional<Slot> made = MakeEntity(drawing, std::move(data), why);
+    if (!made || !heavy)
+        return made;
+    const DbObject& main = *drawing.Object(*made);
+    const Handle owner = main.handle();
+    const Group layer = Group::Text(8, main.Text(8).empty() ? "0" : main.Text(8));
+    auto append = [&](GroupList part) {
+        if (!CompleteNewObject(drawing, part, owner))
+            drawing.AppendChild(*made, std::move(part));
+    };
+    for (const PolylineVertex& vertex : polyline.vertices) {
+        GroupList part{Group::Text(0, "VERTEX"), layer};
+        GroupList vertexData = VertexData(polyline, vertex);
+        part.insert(part.end(), vertexData.begin(), vertexData.end());
+        append(std::move(part));
+    }
+    append({Group::Text(0, "SEQEND"), layer});
+    return made;
 }
 
 void StorePolyline(Drawing& drawing, Slot slot, const Polyline2d& polyline) {

@@ -31,6 +31,8 @@ struct Polyline2d {
     Vec3 normal{0, 0, 1};
     // A light polyline's constant width (43), when it has one.
     std::optional<double> constantWidth;
+    // A heavy polyline's curve type (75): 0 none, 5 quadratic, 6 cubic B-spline.
+    int curveType = 0;
 
     bool closed() const { return (flags & 1) != 0; }
     // The entity system (origin at the world origin) the vertices are given in.
@@ -49,12 +51,15 @@ bool ReadPolyline(const Drawing& drawing, Slot slot, Polyline2d& polyline);
 // closing one last), as the entity's shape gives them.
 std::vector<Piece> PolylinePieces(const Polyline2d& polyline);
 
-// A new LWPOLYLINE of the form in model space, with the drawing's current layer, colour and linetype.
-std::optional<Slot> MakeLightPolyline(Drawing& drawing, const Polyline2d& polyline, std::string* why);
+// A new polyline of the form at the end of model space, an LWPOLYLINE or (heavy) a POLYLINE with its
+// VERTEX and SEQEND entities, with the given properties (CommonProperties of an entity it replaces)
+// or, where they are not given, the drawing's current layer, colour and linetype.
+std::optional<Slot> MakePolyline(Drawing& drawing, const Polyline2d& polyline, bool heavy,
+                                 const GroupList& properties, std::string* why);
 
 // Gives the polyline at `slot` (light or heavy) the geometry of the form: the vertices (a heavy
-// polyline's VERTEX entities are replaced when their number or flags change), 70, the widths, the
-// elevation and the extrusion.
+// polyline's VERTEX entities are replaced when their number changes), 70, the widths, the elevation,
+// the extrusion and a heavy polyline's curve type.
 void StorePolyline(Drawing& drawing, Slot slot, const Polyline2d& polyline);
 
 } // namespace host
