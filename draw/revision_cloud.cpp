@@ -76,12 +76,12 @@ int AskStart(const CString& iniPath, double& spacing, Point3 start) {
     return status == STATUS_OK ? STATUS_OK : STATUS_ERROR;
 }
 
-// The host's polyline command while the cloud is drawn: arc ends go to it until it is ended.
+// The host's polyline command in arc mode while the cloud is drawn. Each arc is its angle, then its
+// end, so that between arcs the command waits at its arc prompt, where Enter ends it and "cl" closes.
 class CloudPolyline {
 public:
     explicit CloudPolyline(const Point3 start) {
-        open_ = sds_command(TYPE_STRING, "_.pline", TYPE_POINT, start, TYPE_STRING, "a", TYPE_STRING, "a",
-                            TYPE_REAL, kIncludedAngle, 0) == STATUS_OK;
+        open_ = sds_command(TYPE_STRING, "_.pline", TYPE_POINT, start, TYPE_STRING, "a", 0) == STATUS_OK;
     }
     // Ends it where it stands when nothing else did.
     ~CloudPolyline() { End(); }
@@ -89,23 +89,23 @@ public:
     CloudPolyline& operator=(const CloudPolyline&) = delete;
 
     bool open() const { return open_; }
-    // An arc to the point, the next arc's angle set; false (and ended) when the host refused it.
+    // An arc to the point; false (and ended) when the host refused it.
     bool ArcTo(const Point3 point) {
         if (open_ &&
-            sds_command(TYPE_POINT, point, TYPE_STRING, "a", TYPE_REAL, kIncludedAngle, 0) != STATUS_OK)
+            sds_command(TYPE_STRING, "a", TYPE_REAL, kIncludedAngle, TYPE_POINT, point, 0) != STATUS_OK)
             open_ = false;
         return open_;
     }
+    // A last arc back to the start, which closes the polyline.
     void Close(const Point3 start) {
-        if (open_)
-            sds_command(TYPE_POINT, start, TYPE_STRING, "cl", 0);
+        if (ArcTo(start))
+            sds_command(TYPE_STRING, "cl", 0);
         open_ = false;
     }
-    // A last vertex (when given), then Enter.
+    // A last arc to the point, then Enter.
     void EndAt(const Point3 point) {
-        if (open_)
-            sds_command(TYPE_POINT, point, TYPE_STRING, "", 0);
-        open_ = false;
+        if (ArcTo(point))
+            End();
     }
     void End() {
         if (open_)

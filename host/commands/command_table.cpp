@@ -19,6 +19,7 @@ const HostCommand kCommands[] = {
     {"SELGRIPS", RunSelgrips, true}, {"RECTANG", RunRectang, true},
     {"BREAK", RunBreak, true},       {"GROUP", RunGroup, true},
     {"-GROUP", RunGroup, true},      {"PEDIT", RunPedit, true},
+    {"ROTATE", RunRotate, true},     {"SCALE", RunScale, true},
 };
 
 } // namespace

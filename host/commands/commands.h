@@ -29,6 +29,8 @@ CommandTask RunRectang(Context& context);
 CommandTask RunBreak(Context& context);
 CommandTask RunGroup(Context& context);
 CommandTask RunPedit(Context& context);
+CommandTask RunRotate(Context& context);
+CommandTask RunScale(Context& context);
 // A system variable's name typed as a command: asks for its new value (context.name() names it).
 CommandTask RunSetVariable(Context& context);
 

@@ -1,5 +1,6 @@
 // RECTANG: a closed four-vertex LWPOLYLINE from two opposite corners, its sides along the axes of
-// the user's system and in its plane at the first corner's height.
+// the user's system and in its plane at the first corner's height. Corners in line give a flat one;
+// the same corner twice is refused.
 #include "commands/commands.h"
 
 #include "commands/entity_edit.h"
@@ -13,8 +14,8 @@ CommandTask RunRectang(Context& context) {
     Reply other = co_await context.Ask({"Specify other corner point: ", "", kWantPoint, false});
     Frame ucs = CurrentUcs();
     Vec3 a = ucs.PointFromWorld(first.point), b = ucs.PointFromWorld(other.point);
-    if (a.x == b.x || a.y == b.y) {
-        context.Print("Rectangle sides must not be zero.");
+    if (a.x == b.x && a.y == b.y) {
+        context.Print("The corners must differ.");
         co_return STATUS_ERROR;
     }
     Frame plane;

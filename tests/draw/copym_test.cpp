@@ -133,6 +133,59 @@ TEST(Copym, ObjectsOnLockedLayersAreLeftOutSilently) {
     EXPECT_EQ(LiveSelectionSets(), 0u);
 }
 
+TEST(CopymArray, ModesLayCopiesInRowsAndColumns) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> answers; // after "A" at the main prompt
+        std::string starts;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"Pick at 30 degrees on the snap grid",
+         {"", "30", "::pick 2.5,1.5", "::pick 5.2,1.4", "::pick 2.4,3.1", "", ""},
+         "0,0 3.58013,3.79904 0.665064,3.84808",
+         ""},
+        {"Measure 2.5 by 1.5 up to (10,4.5): 19 copies, the last on the corner",
+         {"M", "", "2.5,1.5", "10,4.5", ""},
+         "",
+         ""},
+        {"Measure with the cell to the lower left", {"M", "", "-2.5,-1.5", "10,4.5", ""}, "", ""},
+        {"Divide up to (9,6) in 3 by 2", {"D", "", "9,6", "3", "2", ""}, "0,0 3,0 6,0 0,3 3,3 6,3", ""},
+        {"a corner of the same x or y is refused",
+         {"D", "", "0,3", "3,0", "9,6", "3", "2", ""},
+         "0,0 3,0 6,0 0,3 3,3 6,3",
+         "\n*X 坐标不能相等*"},
+        {"Escape at the rectangle ends the command", {"D", "", "::escape"}, "0,0", ""},
+        {"a far corner within one cell makes nothing",
+         {"M", "", "2,2", "1,1", "U", ""},
+         "0,0",
+         "\n没有实体undo。"},
+        {"Enter before the first element ends the command", {"P", "", "2,2", ""}, "0,0", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::TestSession session(VORL_HOST_DIR);
+        std::vector<std::string> answers = {"A"};
+        answers.insert(answers.end(), c.answers.begin(), c.answers.end());
+        RunCopym(session, answers);
+        if (c.starts.empty()) {
+            ASSERT_EQ(Entities().size(), 20u);
+            EXPECT_EQ(PointText(Entities()[1], 10), "2.5,0");
+            EXPECT_EQ(PointText(Entities()[19], 10), "10,4.5");
+        } else {
+            EXPECT_EQ(LineStarts(), c.starts);
+        }
+        if (!c.message.empty()) {
+            EXPECT_THAT(session.Transcript(), HasSubstr(c.message));
+        }
+        EXPECT_EQ(PointVariableText("UCSXDIR"), "1,0") << "the UCS is the one before";
+        EXPECT_EQ(PointVariableText("UCSORG"), "0,0");
+        EXPECT_EQ(Variable("SNAPMODE"), 0);
+        EXPECT_EQ(Variable("GRIDMODE"), 0);
+        ExpectCleanEnd(session);
+    }
+}
+
 TEST(Copym, SnapAndGridAreOffAfterwards) {
     host::TestSession session(VORL_HOST_DIR);
     SetVariable("SNAPMODE", 1);

@@ -81,6 +81,19 @@ std::string PointText(const EntityName& entity, int code) {
     return all.substr(0, all.find(' '));
 }
 
+std::string RealsText(const EntityName& entity, int code) {
+    std::string text;
+    ResultBuffer* list = sds_entget(&entity);
+    for (const ResultBuffer* node = list; node; node = node->next)
+        if (node->type == code) {
+            char value[32];
+            std::snprintf(value, sizeof value, "%.5f", node->value.real);
+            text += (text.empty() ? "" : " ") + std::string(value);
+        }
+    sds_relrb(list);
+    return text;
+}
+
 double RealOf(const EntityName& entity, int code, double fallback) {
     ResultBuffer* list = sds_entget(&entity);
     double value = fallback;
@@ -107,6 +120,11 @@ std::string TextOf(const EntityName& entity, int code) {
 
 bool SameName(const EntityName& a, const EntityName& b) {
     return a.word[0] == b.word[0] && a.word[1] == b.word[1];
+}
+
+std::string PointVariableText(const char* name) {
+    const host::VarValue* value = host::Session::Get().Variable(name);
+    return value ? PointOf(value->point.data()) : "?";
 }
 
 void SetReal(const char* name, double value) {

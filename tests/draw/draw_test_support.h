@@ -28,10 +28,14 @@ std::string Types();
 std::string PointText(const EntityName& entity, int code);
 // Every point of group `code`, each as PointText gives it, joined by blanks.
 std::string PointsText(const EntityName& entity, int code);
+// Every real of group `code`, with five decimals, joined by blanks.
+std::string RealsText(const EntityName& entity, int code);
 double RealOf(const EntityName& entity, int code, double fallback = 0.0);
 std::string TextOf(const EntityName& entity, int code);
 bool SameName(const EntityName& a, const EntityName& b);
 
+// A point variable's x and y as PointText gives them.
+std::string PointVariableText(const char* name);
 // Sets a real system variable (the test fails when the host refuses it).
 void SetReal(const char* name, double value);
 

@@ -93,6 +93,72 @@ TEST(Mocoro, EscapeAtTheBaseOptionEndsTheCommand) {
     EXPECT_EQ(OpenUndoGroups(), 0);
 }
 
+TEST(Mocoro, RotateAndScaleByDragOrTypedValue) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> answers;
+        const char* start;
+        const char* end;
+        int ortho;
+    };
+    const Case cases[] = {
+        {"Move, then Rotate with the cursor above the new base",
+         {"M", "10,0", "R", "::move 10,5", "10,5", ""},
+         "10,0",
+         "9,0",
+         0},
+        {"a typed angle in degrees", {"R", "180", ""}, "0,0", "0,-1", 0},
+        {"the orthogonal mode turns a pick at (3,5) into 90 degrees", {"R", "3,5", ""}, "0,0", "-1,0", 1},
+        {"Scale by the cursor two units away", {"S", "::move 2,0", "2,0", ""}, "0,0", "0,2", 0},
+        {"a typed factor", {"S", "0.5", ""}, "0,0", "0,0.5", 0},
+        {"a factor of 0 or the cursor on the base is ignored",
+         {"S", "0", "S", "0,0", "S", "-2", ""},
+         "0,0",
+         "0,1",
+         0},
+        {"unreadable text is ignored", {"R", "wide", "S", "far", ""}, "0,0", "0,1", 0},
+        {"Undo after a Rotate", {"R", "90", "U", ""}, "0,0", "0,1", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::TestSession session(VORL_HOST_DIR);
+        SetVariable("ORTHOMODE", c.ortho);
+        std::string before;
+        RunMocoro(session, c.answers, &before);
+        ASSERT_EQ(Types(), "LINE");
+        EXPECT_EQ(PointText(Entities()[0], 10), c.start);
+        EXPECT_EQ(PointText(Entities()[0], 11), c.end);
+        ExpectCleanEnd(session, before);
+    }
+}
+
+TEST(Mocoro, RotateDragsShowTheTurnAboutTheBase) {
+    host::TestSession session(VORL_HOST_DIR);
+    std::string before;
+    RunMocoro(session, {"B", "2,0", "R", "::move 2,3", "::escape", ""}, &before);
+    const std::vector<host::DragSample>& samples = host::Screen::Get().dragSamples();
+    ASSERT_EQ(samples.size(), 1u);
+    host::Vec3 turned = samples[0].matrix.ApplyToPoint({3, 0, 0});
+    EXPECT_NEAR(turned.x, 2, 1e-9) << "a quarter turn about (2,0)";
+    EXPECT_NEAR(turned.y, 1, 1e-9);
+    ExpectCleanEnd(session, before);
+}
+
+TEST(Mocoro, InATurnedUcsPointsAreTakenInIt) {
+    host::TestSession session(VORL_HOST_DIR);
+    EntityName line = MakeLine(0, 0, 0, 1);
+    RunLines(session, {"UCS", "3Point", "5,5", "5,6", "4,5"});
+    std::string before = DrawingText();
+    RunLines(session, {"MOCORO", Select({line}), "", "0,0", "M", "2,0", "C", "0,1", "", "R", "90", ""});
+    // UCS x runs along world y from (5,5): the move from its (0,0) to (2,0) is world (0,2); the copy
+    // from there to UCS (0,1), world (4,5), is world (-1,-2); the turn is about (4,5).
+    ASSERT_EQ(Types(), "LINE LINE");
+    EXPECT_EQ(PointText(Entities()[0], 10), "7,1");
+    EXPECT_EQ(PointText(Entities()[0], 11), "6,1");
+    EXPECT_EQ(PointText(Entities()[1], 10), "-1,0");
+    ExpectCleanEnd(session, before);
+}
+
 TEST(Mocoro, AllInAnEmptyDrawingSaysNothingWasFound) {
     host::TestSession session(VORL_HOST_DIR);
     RunLines(session, {"MOCORO", "ALL"});

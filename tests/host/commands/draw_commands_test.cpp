@@ -1,4 +1,4 @@
-// RECTANG, BREAK and the snap grid of picked points: their effect on the drawing.
+// RECTANG, BREAK, ROTATE, SCALE and the snap grid of picked points: their effect on the drawing.
 #include "command_test_support.h"
 
 #include "commands/entity_edit.h"
@@ -76,8 +76,8 @@ TEST_F(DrawCommandsTest, RectangCancelledAtItsPauseMakesNothing) {
     EXPECT_EQ(Run({{TYPE_STRING, "\\"}}), STATUS_CANCEL);
     EXPECT_TRUE(Entities().empty());
     EXPECT_EQ(Interpreter::Get().runningCommand(), "");
-    // A corner of no width is refused.
-    EXPECT_EQ(Run({{TYPE_STRING, "rectang"}, PointItem(TYPE_POINT, 1, 2), PointItem(TYPE_POINT, 1, 5)}),
+    // The same corner twice is refused.
+    EXPECT_EQ(Run({{TYPE_STRING, "rectang"}, PointItem(TYPE_POINT, 1, 2), PointItem(TYPE_POINT, 1, 2)}),
               STATUS_ERROR);
     EXPECT_TRUE(Entities().empty());
 }
@@ -188,6 +188,85 @@ TEST_F(DrawCommandsTest, PickedPointsGoToTheSnapGrid) {
     EXPECT_EQ(Point(lines[1], 10), "0.3,0.3") << "an item point stays";
     EXPECT_EQ(Point(lines[1], 11), "-1.5,-1.5") << "a negative spacing counts by its size";
     Session::Get().SetVariable("SNAPMODE", VarValue::Short(0));
+}
+
+TEST_F(DrawCommandsTest, RotateTurnsAboutTheBasePointInTheUcsPlane) {
+    struct Case {
+        const char* what;
+        std::vector<Item> answers; // after the base point (0,0)
+        const char* end;
+    };
+    const Case cases[] = {
+        {"degrees", {{TYPE_REAL, 90.0}}, "0,10"},
+        {"a point from the base", {PointItem(TYPE_POINT, -3, 0)}, "-10,0"},
+        {"Reference by two points, then a point",
+         {{TYPE_STRING, "R"},
+          PointItem(TYPE_POINT, 5, 5),
+          PointItem(TYPE_POINT, 10, 10),
+          PointItem(TYPE_POINT, 0, 4)},
+         "7.07107,7.07107"},
+        {"Reference in degrees", {{TYPE_STRING, "r"}, {TYPE_REAL, 90.0}, {TYPE_REAL, 0.0}}, "0,-10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Slot line = AddLine(0, 0, 10, 0);
+        std::vector<Item> items = {{TYPE_STRING, "rotate"},
+                                   {TYPE_ENAME, Name(line)},
+                                   {TYPE_STRING, ""},
+                                   PointItem(TYPE_POINT, 0, 0)};
+        items.insert(items.end(), c.answers.begin(), c.answers.end());
+        Chain chain(items);
+        EXPECT_EQ(sds_cmd(chain.head()), STATUS_OK);
+        char end[64];
+        const auto& p = Object(line).Find(11)->point();
+        std::snprintf(end, sizeof end, "%g,%g", std::round(p[0] * 1e5) / 1e5 + 0.0,
+                      std::round(p[1] * 1e5) / 1e5 + 0.0);
+        EXPECT_EQ(std::string(end), c.end);
+        EXPECT_EQ(Point(line, 10), "0,0");
+        drawing().SetErased(line, true);
+    }
+    // In a UCS whose x axis runs along world y from (5,5), 90 degrees about its origin.
+    Slot line = AddLine(5, 5, 15, 5);
+    EXPECT_EQ(Run({{TYPE_STRING, "ucs"},
+                   {TYPE_STRING, "_3p"},
+                   PointItem(TYPE_POINT, 5, 5),
+                   PointItem(TYPE_POINT, 5, 6),
+                   PointItem(TYPE_POINT, 4, 5)}),
+              STATUS_OK);
+    EXPECT_EQ(Run({{TYPE_STRING, "rotate"},
+                   {TYPE_ENAME, Name(line)},
+                   {TYPE_STRING, ""},
+                   PointItem(TYPE_POINT, 0, 0),
+                   {TYPE_REAL, 90.0}}),
+              STATUS_OK);
+    EXPECT_EQ(Point(line, 10), "5,5");
+    EXPECT_EQ(Point(line, 11), "5,15");
+}
+
+TEST_F(DrawCommandsTest, ScaleByAFactorAboveZero) {
+    Slot line = AddLine(1, 0, 11, 0);
+    EXPECT_EQ(Run({{TYPE_STRING, "scale"},
+                   {TYPE_ENAME, Name(line)},
+                   {TYPE_STRING, ""},
+                   PointItem(TYPE_POINT, 1, 0),
+                   {TYPE_REAL, 2.0}}),
+              STATUS_OK);
+    EXPECT_EQ(Point(line, 11), "21,0");
+    EXPECT_EQ(Run({{TYPE_STRING, "scale"},
+                   {TYPE_ENAME, Name(line)},
+                   {TYPE_STRING, ""},
+                   PointItem(TYPE_POINT, 1, 0),
+                   PointItem(TYPE_POINT, 1, 0.5)}),
+              STATUS_OK);
+    EXPECT_EQ(Point(line, 11), "11,0") << "a point half a unit from the base halves";
+    std::string before = DrawingImage(drawing());
+    EXPECT_EQ(Run({{TYPE_STRING, "scale"},
+                   {TYPE_ENAME, Name(line)},
+                   {TYPE_STRING, ""},
+                   PointItem(TYPE_POINT, 1, 0),
+                   {TYPE_REAL, 0.0}}),
+              STATUS_ERROR);
+    EXPECT_TRUE(SameImage(DrawingImage(drawing()), before));
 }
 
 } // namespace
