@@ -123,6 +123,17 @@ TEST(CopyToLayer, TypedNames) {
     }
 }
 
+TEST(CopyToLayer, LayerNameOf255Bytes) {
+    host::TestSession session(VORL_HOST_DIR);
+    CopyDrawing drawing;
+    std::string longName(255, 'L');
+    MakeLayer(longName.c_str(), 0);
+    RunLines(session,
+             {Select({drawing.onA}), "COPYTOLAYER", "::settext 1005 " + longName, "::click 1", "0,0", "0,1"});
+    EXPECT_THAT(session.Transcript(), Not(HasSubstr("不存在,是否新建?")));
+    EXPECT_EQ(EntitiesAfter(drawing.onDim), (Placed{{longName, 0}}));
+}
+
 TEST(CopyToLayer, EmptyAndInvalidNamesAreRefusedInTheDialog) {
     for (const char* name : {"", "a,b", "a<b"}) {
         SCOPED_TRACE(name);

@@ -71,6 +71,39 @@ LayerTable ReadLayers(const std::string& path) {
     return table;
 }
 
+// The layer (8) of each entity of the ENTITIES section, by handle (5).
+std::map<std::string, std::string> ReadEntityLayers(const std::string& path) {
+    std::map<std::string, std::string> layers;
+    std::ifstream file(path, std::ios::binary);
+    std::string code, value, section, handle, layer;
+    bool inEntity = false;
+    auto flush = [&] {
+        if (inEntity && !handle.empty())
+            layers[handle] = layer;
+        inEntity = false;
+    };
+    while (std::getline(file, code) && std::getline(file, value)) {
+        int group = std::atoi(Trimmed(code).c_str());
+        value = Trimmed(value);
+        if (group == 2 && section == "?")
+            section = value;
+        else if (inEntity && group == 5)
+            handle = value;
+        else if (inEntity && group == 8)
+            layer = value;
+        else if (group == 0) {
+            flush();
+            if (value == "SECTION")
+                section = "?";
+            inEntity = section == "ENTITIES" && value != "ENDSEC";
+            handle.clear();
+            layer.clear();
+        }
+    }
+    flush();
+    return layers;
+}
+
 // Runs vorl.exe on the drawing with the script lines and saves it; the saved file's path.
 std::string RunAndSave(const standin::TestRoot& sandbox, const std::string& lines) {
     std::string script = sandbox.WorkPath("session.scr");
@@ -121,6 +154,47 @@ TEST_F(IsolationOnARealDrawing, AnUndoneIsolationLeavesTheLayersAsTheFileHadThem
     std::string transcript = ReadFile(sandbox.WorkPath("out.txt"));
     EXPECT_THAT(transcript, ::testing::HasSubstr(Utf8(u8"已隔离 2 个图层.图层 Tavolo 2 为当前图层.\n")));
     EXPECT_THAT(transcript, ::testing::HasSubstr(Utf8(u8"已恢复由 LAYISO 命令隔离的图层.")));
+}
+
+class LayerRemovalOnARealDrawing : public IsolationOnARealDrawing {};
+
+TEST_F(LayerRemovalOnARealDrawing, MergedLayerHandsItsObjectsToTheTarget) {
+    standin::TestRoot sandbox;
+    // 8D is a polyline on layer "Tavolo 2".
+    std::string saved = RunAndSave(sandbox, "LAYMRG\n::pick 8D\n\nT\n0\nY\n");
+    LayerTable before = ReadLayers(kDrawing), after = ReadLayers(saved);
+    EXPECT_EQ(after.layers.count("Tavolo 2"), 0u) << ReadFile(sandbox.WorkPath("out.txt"));
+    before.layers.erase("Tavolo 2");
+    EXPECT_EQ(after.layers, before.layers);
+    std::map<std::string, std::string> entitiesBefore = ReadEntityLayers(kDrawing);
+    std::map<std::string, std::string> entitiesAfter = ReadEntityLayers(saved);
+    ASSERT_EQ(entitiesAfter.size(), entitiesBefore.size());
+    int moved = 0;
+    for (const auto& [handle, layer] : entitiesBefore) {
+        SCOPED_TRACE(handle);
+        moved += layer == "Tavolo 2";
+        EXPECT_EQ(entitiesAfter[handle], layer == "Tavolo 2" ? "0" : layer);
+    }
+    EXPECT_EQ(moved, 7);
+    EXPECT_THAT(ReadFile(sandbox.WorkPath("out.txt")), ::testing::HasSubstr(Utf8(u8"已删除1个图层。")));
+}
+
+TEST_F(LayerRemovalOnARealDrawing, DeletedLayerTakesItsObjectsAlong) {
+    standin::TestRoot sandbox;
+    std::string saved = RunAndSave(sandbox, "LAYDEL\n::pick 8D\n\nY\n");
+    LayerTable before = ReadLayers(kDrawing), after = ReadLayers(saved);
+    EXPECT_EQ(after.layers.count("Tavolo 2"), 0u) << ReadFile(sandbox.WorkPath("out.txt"));
+    before.layers.erase("Tavolo 2");
+    EXPECT_EQ(after.layers, before.layers);
+    EXPECT_EQ(after.current, before.current);
+    std::map<std::string, std::string> entitiesBefore = ReadEntityLayers(kDrawing);
+    std::map<std::string, std::string> entitiesAfter = ReadEntityLayers(saved);
+    std::map<std::string, std::string> kept;
+    for (const auto& [handle, layer] : entitiesBefore)
+        if (layer != "Tavolo 2")
+            kept[handle] = layer;
+    EXPECT_EQ(entitiesBefore.size() - kept.size(), 7u);
+    EXPECT_EQ(entitiesAfter, kept);
 }
 
 } // namespace

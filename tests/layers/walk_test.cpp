@@ -228,6 +228,51 @@ TEST(LayWalk, Filters) {
     }
 }
 
+TEST(LayWalk, FiltersTakeTwoByteCharactersWhole) {
+    // "乤" has the trail byte of "a", which upper-casing must leave alone; "愫" is the trail byte of
+    // "你" and the lead byte of "好", which a search must not find inside "你好".
+    struct Case {
+        const char* filter;
+        std::vector<std::string> listed;
+    };
+    const Case cases[] = {
+        {"乤*", {"*   乤X"}},
+        {"*愫*", {}},
+        {"你*", {"*   你好"}},
+        {"*好", {"*   你好"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        host::TestSession session(VORL_HOST_DIR);
+        UseOwnIniFile(session);
+        MakeLayer("\x81\x61X", 0);
+        MakeLayer("\xC4\xE3\xBA\xC3", 0);
+        RunLines(session, {"LAYWALK", std::string("::settext 1033 ") + c.filter, "::focus 1033", "::enter",
+                           "::click 2"});
+        std::vector<std::string> listed;
+        for (const std::string& item : c.listed)
+            listed.push_back(item == "*   乤X" ? "*   \x81\x61X" : "*   \xC4\xE3\xBA\xC3");
+        EXPECT_EQ(ClosingItems(), listed);
+    }
+}
+
+TEST(LayWalk, LongLayerNamesAndClearedFilterText) {
+    host::TestSession session(VORL_HOST_DIR);
+    UseOwnIniFile(session);
+    std::string longName(255, 'N');
+    MakeLayer(longName.c_str(), 0);
+    MakeLayer("B", 0);
+    // A filter, then its text cleared: every layer is listed again, the shown one selected.
+    RunLines(session, {"LAYWALK", "::choosemany 1042 \"  " + longName + "\"", "::settext 1033 B",
+                       "::focus 1033", "::enter", "::settext 1033 \"\"", "::click 2"});
+    EXPECT_EQ(CurrentLayer(), longName);
+    EXPECT_EQ(ClosingItems(), (std::vector<std::string>{"    0", "*   B", "    " + longName}));
+    EXPECT_EQ(ClosingCaption(), kCaption + "3");
+    const standin::ControlView* filter = LastWalk().Control(1035);
+    ASSERT_NE(filter, nullptr);
+    EXPECT_FALSE(filter->enabled);
+}
+
 TEST(LayWalk, CancelWithRestoreLeavesTheDrawingAsBefore) {
     host::TestSession session(VORL_HOST_DIR);
     std::string ini = UseOwnIniFile(session);
@@ -297,6 +342,39 @@ TEST(LayWalkMenu, StatesFollowTheSelectionMarksAndFilterTexts) {
         RunLines(session, lines);
         EXPECT_EQ(GrayedItems(session.Transcript()), c.grayed);
     }
+}
+
+TEST(LayWalkMenu, MarkingReleasingAndFilterTexts) {
+    host::TestSession session(VORL_HOST_DIR);
+    UseOwnIniFile(session);
+    MakeLayer("A", 0);
+    MakeLayer("B", 0);
+    // Mark A and B, release A; copy B as the filter text, save it and delete it again.
+    RunLines(session, {"LAYWALK", ChooseMany({"A", "B"}), "::rclick 1042", "::menu 101",
+                       "::choosemany 1042 " + Item("A", true), "::rclick 1042", "::menu 102",
+                       "::choosemany 1042 " + Item("B", true), "::rclick 1042", "::menu 110", "::rclick 1042",
+                       "::menu 111", "::rclick 1042", "::menu 112", "::click 2"});
+    // Deleting the filter text emptied the combo box's edit, which lists every layer again; a marked
+    // layer is not selected then.
+    EXPECT_EQ(ClosingItems(), (std::vector<std::string>{"    0", "    A", "  * B"}));
+    const standin::ControlView* combo = LastWalk().Control(1033);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->items.empty()) << "the saved filter text was deleted";
+    EXPECT_EQ(GrayedItems(session.Transcript()).count(112), 0u) << "B was saved when the menu showed";
+
+    // Release all: the marks go, and every layer goes off but the selected unmarked ones (a
+    // released item loses its selection).
+    host::TestSession other(VORL_HOST_DIR);
+    UseOwnIniFile(other);
+    MakeLayer("A", 0);
+    MakeLayer("B", 0);
+    RunLines(other, {"LAYWALK", "::dblclick 1042 " + Item("A"), "::dblclick 1042 " + Item("B"),
+                     "::choosemany 1042 " + Item("0") + " " + Item("B", true), "::rclick 1042", "::menu 103",
+                     "::click 2"});
+    EXPECT_EQ(ClosingItems(), (std::vector<std::string>{"*   0", "    A", "    B"}));
+    EXPECT_EQ(LayerState("0"), "on");
+    EXPECT_EQ(LayerState("A"), "off");
+    EXPECT_EQ(LayerState("B"), "off");
 }
 
 TEST(LayWalkMenu, InvertSwitchesEveryItemAndKeepsMarksOn) {
