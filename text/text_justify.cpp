@@ -6,7 +6,6 @@
 #include "text_selection.h"
 
 #include <toolbelt/command_table.h>
-#include <toolbelt/layer_tool.h>
 #include <toolbelt/list_helpers.h>
 #include <toolbelt/sysvars.h>
 
@@ -64,8 +63,7 @@ void PrintCount(unsigned before, long count, unsigned after) {
 
 // A TEXT (vertical code 73) or ATTDEF (74): the justification codes of the row, and the alignment
 // point placed on the box so that the start point stays. True when the host took the change.
-bool JustifySingleLine(const Justification& row, const EntityName& entity, int verticalCode) {
-    ResultBuffer* list = sds_entget(&entity);
+bool JustifySingleLine(const Justification& row, ResultBuffer* list, int verticalCode) {
     ResultBuffer* start = FindGroup(list, 10);
     ResultBuffer* height = FindGroup(list, 40);
     ResultBuffer* alignment = FindGroup(list, 11);
@@ -92,14 +90,12 @@ bool JustifySingleLine(const Justification& row, const EntityName& entity, int v
         }
         changed = sds_entmod(list) == STATUS_OK;
     }
-    sds_relrb(list);
     return changed;
 }
 
 // An MTEXT: the attachment of the row, and the insertion point moved by the difference of the two
 // attachment places on the box, so that the text stays where it is.
-bool JustifyMText(const Justification& row, const EntityName& entity) {
-    ResultBuffer* list = sds_entget(&entity);
+bool JustifyMText(const Justification& row, ResultBuffer* list) {
     ResultBuffer* insertion = FindGroup(list, 10);
     ResultBuffer* attachment = FindGroup(list, 71);
     ResultBuffer* rotation = FindGroup(list, 50);
@@ -118,7 +114,6 @@ bool JustifyMText(const Justification& row, const EntityName& entity) {
         }
         changed = sds_entmod(list) == STATUS_OK;
     }
-    sds_relrb(list);
     return changed;
 }
 
@@ -145,14 +140,15 @@ void ApplyJustification(const char* keyword, const SelectionSetName& texts, Undo
     const Justification* row = FindJustification(keyword);
     long changed = 0;
     ForEachInSet(texts, [&](const EntityName& entity) {
-        CString type;
-        if (!row || GetEntityType(&entity, type) != STATUS_OK)
-            return;
-        bool done = type == "TEXT"     ? JustifySingleLine(*row, entity, 73)
-                    : type == "ATTDEF" ? JustifySingleLine(*row, entity, 74)
-                    : type == "MTEXT"  ? JustifyMText(*row, entity)
-                                       : false;
+        ResultBuffer* list = sds_entget(&entity);
+        const ResultBuffer* typeNode = FindGroup(list, 0);
+        CString type = typeNode && typeNode->value.string ? typeNode->value.string : "";
+        bool done = row && (type == "TEXT"     ? JustifySingleLine(*row, list, 73)
+                            : type == "ATTDEF" ? JustifySingleLine(*row, list, 74)
+                            : type == "MTEXT"  ? JustifyMText(*row, list)
+                                               : false);
         changed += done ? 1 : 0;
+        sds_relrb(list);
     });
     sds_printf("\n %d%s", static_cast<int>(changed), (LPCTSTR)TextOf(IDS_OBJECTS_CHANGED));
     undo.End();
@@ -162,12 +158,12 @@ void ApplyJustification(const char* keyword, const SelectionSetName& texts, Undo
 void PromptJustification(const SelectionSetName& texts, UndoGroup& undo) {
     SelectionSetName unlocked = {};
     NewEmptySet(unlocked);
-    CLayerTool layers;
+    LayerLocks layers;
     ForEachInSet(texts, [&](const EntityName& entity) {
-        CString layer;
-        layers.GetEntityLayer(&entity, layer);
-        if (layers.IsLayerUnlocked(layer))
+        ResultBuffer* list = sds_entget(&entity);
+        if (!layers.IsLocked(list))
             sds_ssadd(&entity, &unlocked, &unlocked);
+        sds_relrb(list);
     });
     long kept = SetLength(unlocked);
     if (SetLength(texts) > kept)

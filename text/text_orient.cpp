@@ -5,7 +5,6 @@
 #include "text_selection.h"
 
 #include <toolbelt/command_table.h>
-#include <toolbelt/layer_tool.h>
 #include <toolbelt/list_helpers.h>
 #include <toolbelt/sysvars.h>
 
@@ -58,15 +57,15 @@ int AddOrientableEntity(const EntityName& entity, SelectionSetName& set) {
 }
 
 int DropLockedObjects(const SelectionSetName& source, SelectionSetName& target) {
-    CLayerTool layers;
+    LayerLocks layers;
     long locked = 0;
     ForEachInSet(source, [&](const EntityName& entity) {
-        CString layer;
-        layers.GetEntityLayer(&entity, layer);
-        if (layers.IsLayerUnlocked(layer))
-            sds_ssadd(&entity, &target, &target);
-        else
+        ResultBuffer* list = sds_entget(&entity);
+        if (layers.IsLocked(list))
             ++locked;
+        else
+            sds_ssadd(&entity, &target, &target);
+        sds_relrb(list);
     });
     if (locked > 0)
         sds_printf("%ld%s\n", locked, (LPCTSTR)TextOf(IDS_ORIENT_LOCKED));

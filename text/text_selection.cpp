@@ -25,15 +25,34 @@ CmdEchoOff::CmdEchoOff(const char* name) : m_saved(GetSysVarInt("cmdecho")) { Se
 
 CmdEchoOff::~CmdEchoOff() { SetSysVarInt("cmdecho", static_cast<short>(m_saved)); }
 
+bool LayerLocks::IsLocked(const char* layerName) {
+    auto known = m_locked.find(layerName);
+    if (known != m_locked.end())
+        return known->second;
+    return m_locked[layerName] = IsLayerLocked(layerName);
+}
+
+bool LayerLocks::IsLocked(const ResultBuffer* list) {
+    const ResultBuffer* layer = FindGroup(list, 8);
+    return layer && layer->value.string && IsLocked(layer->value.string);
+}
+
+namespace {
+
+bool IsTextList(const ResultBuffer* list) {
+    const ResultBuffer* type = FindGroup(list, 0);
+    if (!type || !type->value.string)
+        return false;
+    CString name(type->value.string);
+    name.MakeUpper();
+    return name == "TEXT" || name == "MTEXT" || name == "ATTDEF";
+}
+
+} // namespace
+
 int IsTextEntity(const EntityName* entity) {
     ResultBuffer* list = sds_entget(entity);
-    const ResultBuffer* type = FindGroup(list, 0);
-    int isText = 0;
-    if (type && type->value.string) {
-        CString name(type->value.string);
-        name.MakeUpper();
-        isText = name == "TEXT" || name == "MTEXT" || name == "ATTDEF";
-    }
+    int isText = IsTextList(list) ? 1 : 0;
     sds_relrb(list);
     return isText;
 }
@@ -41,14 +60,17 @@ int IsTextEntity(const EntityName* entity) {
 int FilterTextSelection(const SelectionSetName& source, SelectionSetName& target) {
     int found = 0;
     int locked = 0;
+    LayerLocks layers;
     ForEachInSet(source, [&](const EntityName& entity) {
-        if (!IsTextEntity(&entity))
-            return;
-        ++found;
-        if (IsEntityOnLockedLayer(&entity))
-            ++locked;
-        else
-            sds_ssadd(&entity, &target, &target);
+        ResultBuffer* list = sds_entget(&entity);
+        if (IsTextList(list)) {
+            ++found;
+            if (layers.IsLocked(list))
+                ++locked;
+            else
+                sds_ssadd(&entity, &target, &target);
+        }
+        sds_relrb(list);
     });
     sds_printf("%s%d%s\n", (LPCTSTR)TextOf(IDS_TEXT_FOUND), found, (LPCTSTR)TextOf(IDS_TEXT_FOUND_COUNT));
     if (locked != 0)

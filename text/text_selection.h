@@ -39,6 +39,18 @@ private:
     int m_saved;
 };
 
+// Whether layers are locked, each layer looked up once for as long as the object lives (one walk
+// over a selection, in which no layer changes).
+class LayerLocks {
+public:
+    bool IsLocked(const char* layerName);
+    // The entity's layer (group 8) of its list; an entity without one is on no locked layer.
+    bool IsLocked(const ResultBuffer* list);
+
+private:
+    std::map<CString, bool> m_locked;
+};
+
 // 1 when the entity's type (group 0), compared without regard to case, is TEXT, MTEXT or ATTDEF;
 // else 0, also for an entity that cannot be read.
 int IsTextEntity(const EntityName* entity);
