@@ -86,6 +86,12 @@ void KeepMTextDirectionInStep(const GroupList& stored, const GroupList& given, G
         SetDirection(edited, rotation->real());
 }
 
+void MTextOrientation(const GroupList& groups, std::array<double, 3>& direction, double& angle) {
+    Orientation orientation = OrientationOf(groups, ObjectFrame(groups));
+    direction = {orientation.direction.x, orientation.direction.y, orientation.direction.z};
+    angle = orientation.angle;
+}
+
 void TakeMTextDirection(GroupList& groups) {
     if (const Group* direction = FirstGroup(groups, 11); direction && FirstGroup(groups, 50))
         SetAngle(groups, PointOf(*direction));

@@ -12,6 +12,10 @@ namespace host {
 // but not 11, 11 turns to the new angle. A group the edited object lacks is not added.
 void KeepMTextDirectionInStep(const GroupList& stored, const GroupList& given, GroupList& edited);
 
+// The direction (world) and rotation (radians) an MTEXT's groups say, each from the other where one
+// is missing; the x axis of its plane without either.
+void MTextOrientation(const GroupList& groups, std::array<double, 3>& direction, double& angle);
+
 // A new MTEXT given both: its rotation is taken from its direction.
 void TakeMTextDirection(GroupList& groups);
 

@@ -3,6 +3,7 @@
 #include "host/calllog.h"
 
 #include "commands/undo.h"
+#include "database/default_groups.h"
 #include "database/mtext_direction.h"
 
 #include "host/entity_data.h"
@@ -49,8 +50,12 @@ ResultBuffer* ListOf(const Drawing& drawing, Slot slot, ResultBuffer**& tail) {
     head->value.name = Session::NameOf(drawing, slot);
     tail = &head->next;
     const bool isGroup = object.type() == "GROUP";
-    for (std::size_t i = 0; i < object.xdataStart(); ++i) {
-        const Group& group = object.groups()[i];
+    // Groups the format defaults and the file left out are given as the format means them.
+    std::optional<GroupList> completed = CompletedGroups(drawing, object);
+    const GroupList& groups = completed ? *completed : object.groups();
+    const std::size_t end = completed ? XdataStart(*completed) : object.xdataStart();
+    for (std::size_t i = 0; i < end; ++i) {
+        const Group& group = groups[i];
         // A group lists its members that are still there.
         if (isGroup && group.code() == 340) {
             const DbObject* member = drawing.Object(drawing.FindHandle(group.pointer()));

@@ -1,5 +1,7 @@
 #include "selection/filter.h"
 
+#include "database/default_groups.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -381,10 +383,10 @@ bool SelectionFilter::TestGroups(const Node& node, const DbObject& entity) const
             }
         }
     }
-    return !present && TestDefault(node);
+    return !present && TestDefault(node, entity);
 }
 
-bool SelectionFilter::TestDefault(const Node& node) const {
+bool SelectionFilter::TestDefault(const Node& node, const DbObject& entity) const {
     switch (node.code) {
     case 6:
         return TestString(node, "BYLAYER");
@@ -394,8 +396,11 @@ bool SelectionFilter::TestDefault(const Node& node) const {
         return TestValue(node, Group::Integer(62, 256));
     case 67:
         return TestValue(node, Group::Integer(67, 0));
-    default:
-        return false;
+    default: {
+        // The value lists give for the group the entity's type defaults.
+        std::optional<Group> absent = DefaultGroup(nullptr, entity.type(), node.code);
+        return absent && TestValue(node, *absent);
+    }
     }
 }
 

@@ -99,7 +99,7 @@ private:
     bool Evaluate(std::size_t index, const DbObject& entity) const;
     bool TestGroups(const Node& node, const DbObject& entity) const;
     bool TestValue(const Node& node, const Group& group) const;
-    bool TestDefault(const Node& node) const;
+    bool TestDefault(const Node& node, const DbObject& entity) const;
     // A zero-terminated text. A stable one (the database's interned texts, literals) is cached by its
     // pointer; a text in a buffer that will hold other texts is not.
     bool TestString(const Node& node, const char* text, bool stable = true) const;

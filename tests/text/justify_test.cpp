@@ -180,10 +180,13 @@ TEST_F(TextJustify, ATextWithoutAGroupItReadsIsLeftUnchanged) {
         runtime_testing::Make(sds_buildlist(TYPE_GROUP0, "MTEXT", 8, "0", 10, at, 40, 2.5, 1, "x", 0));
     bool complete = HasGroup(text, 71) && HasGroup(text, 50);
     RunLines(session, {Select({text}), "TJUST", "BR"});
-    if (!complete) {
+    if (complete) {
+        // The host gives the groups the file left out, so the text is justified.
+        EXPECT_EQ(ShortGroup(text, 71), 9);
+    } else {
         EXPECT_THAT(session.Transcript(), HasSubstr("\n 0 个对象被修改。\n"));
+        ExpectNear(PointGroup(text, 10), {1, 2});
     }
-    ExpectNear(PointGroup(text, 10), {1, 2});
 }
 
 } // namespace

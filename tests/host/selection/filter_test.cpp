@@ -127,7 +127,8 @@ TEST_F(FilterTest, NumbersAndPointsWithRelationalOperators) {
         {{{-4, ">,>,*"}, {10, P{4, 4, 0}}}, "circle lwpoly"},
         {{{-4, "=,=,>"}, {10, P{1, 2, 0}}}, "arc"},
         {{{-4, "<=,*,*"}, {10, P{0, 0, 0}}}, "line text lwpoly"},
-        {{{-4, "*,*,*"}, {11, P{0, 0, 0}}}, "line"},
+        // A text's and an MTEXT's 11 count with the value the format gives an absent one.
+        {{{-4, "*,*,*"}, {11, P{0, 0, 0}}}, "line text mtext"},
     };
     for (const FilterCase& c : cases) {
         EXPECT_EQ(Select(c.chain), c.expected);
