@@ -362,7 +362,16 @@ int CALLBACK CShortcutPadDlg::CompareItems(LPARAM lParam1, LPARAM lParam2, LPARA
 void CShortcutPadDlg::OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult) {
     g_sortColumn = reinterpret_cast<NMLISTVIEW*>(pNMHDR)->iSubItem;
     g_sortAscending = !g_sortAscending;
+    // The remembered row follows its entry to the place the sort gives it (each row's data is
+    // its own).
+    bool remembered = m_nSelected >= 0 && m_nSelected < m_list.GetItemCount();
+    LVFINDINFO find = {};
+    find.flags = LVFI_PARAM;
+    find.lParam = remembered ? static_cast<LPARAM>(m_list.GetItemData(m_nSelected)) : 0;
     m_list.SortItems(CompareItems, reinterpret_cast<DWORD_PTR>(&m_list));
+    int row = remembered ? m_list.FindItem(&find) : -1;
+    if (row >= 0)
+        m_nSelected = row;
     *pResult = 0;
 }
 

@@ -323,6 +323,50 @@ TEST_F(MainDialogTest, ColumnClicksSortBytewiseFirstDescending) {
     EXPECT_THAT(seen[3].rows, ElementsAre("B | ZZZ", "a | YYY", "C | XXX")); // second column, descending
 }
 
+// The chosen row is remembered by its entry: after a sort Delete and Modify act on the entry the
+// user chose, wherever the sort put it.
+TEST_F(MainDialogTest, TheChosenEntryFollowsItsRowThroughEverySort) {
+    struct Case {
+        const char* what;
+        std::vector<std::string_view> sorts; // header clicks after choosing A
+    };
+    const Case cases[] = {
+        {"one sort", {"::click 1006 10,5"}},
+        {"two sorts", {"::click 1006 10,5", "::click 1006 10,5"}},
+        {"by the second column, then the first", {"::click 1006 100,5", "::click 1006 10,5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        padtest::ResetApp(App());
+        App().m_strPgpPath = PgpPath().c_str();
+        App().SetAlias("A", "ONE", SET_APPEND, 0);
+        App().SetAlias("B", "TWO", SET_APPEND, 0);
+        App().SetAlias("C", "THREE", SET_APPEND, 0);
+        standin::ClearShownDialogs();
+        std::vector<std::string> lines = {"::choose 1006 A"};
+        lines.insert(lines.end(), c.sorts.begin(), c.sorts.end());
+        for (const char* line :
+             {"::click 5", "::escape", "::click 4", "::yes", "::uncheck 1005", "::click 1009", "::ok"})
+            lines.push_back(line);
+        std::string script;
+        for (const std::string& line : lines)
+            script += line + "\n";
+        ASSERT_TRUE(standin::UserStream::Get().LoadScriptText(script, "user.scr"));
+        CShortcutPadDlg dialog;
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        const standin::ShownDialog* modify = Shown("修改别名");
+        ASSERT_NE(modify, nullptr);
+        EXPECT_EQ(modify->opened.Control(IDC_NAME)->text, "A") << "Modify opens the chosen entry";
+        EXPECT_THAT(Aliases(), ElementsAre("B=TWO", "C=THREE"));
+        std::string saved = ReadFile("vorl.pgp");
+        EXPECT_EQ(saved.find("A,*ONE"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("B,*TWO\r\nC,*THREE\r\n"), std::string::npos) << saved;
+        EXPECT_FALSE(UserFailed()) << UserFailure();
+        EXPECT_EQ(Notices(), 1);
+        padtest::ResetUser();
+    }
+}
+
 TEST_F(MainDialogTest, AFileThatCannotBeOpenedChangesNothing) {
     WriteFile("bad.pgp", "L,*LINE\r\nNOT A LINE\r\n");
     EXPECT_EQ(Run({"::menu 57601", "::file " + WorkPath("bad.pgp"), "::ok", "::menu 32772",
