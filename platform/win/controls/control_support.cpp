@@ -4,6 +4,7 @@
 
 #include "standin/codepage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -128,14 +129,14 @@ bool StartsWithFolded(std::string_view text, std::string_view prefix) {
 bool EqualFolded(std::string_view a, std::string_view b) { return CompareItemTexts(a, b) == 0; }
 
 int ItemList::Add(std::string text, bool sorted) {
-    size_t at = items_.size();
-    if (sorted) {
-        at = 0;
-        while (at < items_.size() && CompareItemTexts(items_[at].text, text) <= 0)
-            ++at;
-    }
-    items_.insert(items_.begin() + static_cast<long>(at), ListItem{std::move(text)});
-    return static_cast<int>(at);
+    auto at = items_.end();
+    if (sorted)
+        at = std::upper_bound(items_.begin(), items_.end(), text,
+                              [](const std::string& added, const ListItem& item) {
+                                  return CompareItemTexts(added, item.text) < 0;
+                              });
+    auto inserted = items_.insert(at, ListItem{std::move(text)});
+    return static_cast<int>(inserted - items_.begin());
 }
 
 int ItemList::Insert(int index, std::string text) {

@@ -69,7 +69,8 @@ public:
         return static_cast<int>(index) >= 0 && static_cast<int>(index) < count();
     }
 
-    // Appends, or with `sorted` inserts after the items that do not sort after the text; gives the index.
+    // Appends, or with `sorted` inserts after the items that do not sort after the text (found by
+    // halving, the items being in order); gives the index.
     int Add(std::string text, bool sorted);
     // Inserts before index (-1: at the end); LB_ERR for an index past the end.
     int Insert(int index, std::string text);

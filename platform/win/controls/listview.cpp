@@ -126,10 +126,12 @@ int SortedPosition(HWND listView, const ListViewState& state, const std::string&
     int sign = (style & LVS_SORTASCENDING) != 0 ? 1 : (style & LVS_SORTDESCENDING) != 0 ? -1 : 0;
     if (sign == 0)
         return -1;
-    size_t at = 0;
-    while (at < state.rows.size() && sign * CompareItemTexts(Label(state.rows[at]), text) <= 0)
-        ++at;
-    return static_cast<int>(at);
+    // After the rows that do not sort after the text, found by halving: the rows are in order.
+    auto at = std::upper_bound(state.rows.begin(), state.rows.end(), text,
+                               [sign](const std::string& added, const Row& row) {
+                                   return sign * CompareItemTexts(Label(row), added) > 0;
+                               });
+    return static_cast<int>(at - state.rows.begin());
 }
 
 void FillItem(const Row& row, LVITEMA& item) {
