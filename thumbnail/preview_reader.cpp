@@ -58,8 +58,10 @@ bool DescribeDib(const BYTE* bytes, DWORD size, DibLayout& layout) {
         return false;
     std::memcpy(&layout.header, bytes, sizeof(BITMAPINFOHEADER));
     const BITMAPINFOHEADER& header = layout.header;
-    if (header.biWidth <= 0 || header.biHeight <= 0 || header.biWidth > PREVIEW_MAX_SIDE ||
-        header.biHeight > PREVIEW_MAX_SIDE || !IsSupportedFormat(header.biBitCount, header.biCompression))
+    // A negative height marks rows stored top row first; the number of rows is the same.
+    LONGLONG height = header.biHeight < 0 ? -LONGLONG(header.biHeight) : LONGLONG(header.biHeight);
+    if (header.biWidth <= 0 || height == 0 || header.biWidth > PREVIEW_MAX_SIDE ||
+        height > PREVIEW_MAX_SIDE || !IsSupportedFormat(header.biBitCount, header.biCompression))
         return false;
     // Bit-field masks follow a plain header and lie inside the larger ones; either way they end at 52.
     ULONGLONG tableOffset = headerSize;
@@ -72,7 +74,7 @@ bool DescribeDib(const BYTE* bytes, DWORD size, DibLayout& layout) {
         colours = header.biClrUsed;
     ULONGLONG stride = (ULONGLONG(header.biWidth) * header.biBitCount + 31) / 32 * 4;
     ULONGLONG rowsOffset = tableOffset + colours * sizeof(RGBQUAD);
-    if (rowsOffset + stride * ULONGLONG(header.biHeight) > size)
+    if (rowsOffset + stride * ULONGLONG(height) > size)
         return false;
     layout.colourTableOffset = tableOffset;
     layout.colourCount = colours;

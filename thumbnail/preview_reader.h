@@ -41,8 +41,9 @@ HBITMAP ReadPreviewBitmap(PreviewSource& source);
 
 // The thumbnail of a device-independent bitmap without file header (header, colour table, rows):
 // a new bitmap of the square of side min(width, height, 100) cut from the centre, counted from the
-// top, without scaling; NULL when the bitmap is malformed or cannot be made. The colour table of an
-// 8-bit bitmap has black and white exchanged in place first. The caller deletes the result.
+// top whether the rows are stored bottom-up or top-down (a negative height), without scaling; NULL when the
+// bitmap is malformed or cannot be made. The colour table of an 8-bit bitmap has black and white exchanged in
+// place first. The caller deletes the result.
 HBITMAP DibToThumbnail(BYTE* bytes, DWORD size);
 
 // The thumbnail of the drawing file at path, or NULL when it cannot be opened or has none.

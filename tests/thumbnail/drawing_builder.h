@@ -65,9 +65,10 @@ private:
     }
 };
 
-// A 24-bit preview whose pixel (x, y), counted from the top, has red x and green y (both below 256).
-inline testdib::Dib CoordinatePreview(LONG width, LONG height) {
-    testdib::Dib dib(width, height, 24);
+// A 24-bit preview whose pixel (x, y), counted from the top, has red x and green y (both below 256);
+// stored bottom-up, or top-down (a negative height in its header).
+inline testdib::Dib CoordinatePreview(LONG width, LONG height, bool topDown = false) {
+    testdib::Dib dib(width, topDown ? -height : height, 24);
     for (LONG y = 0; y < height; ++y)
         for (LONG x = 0; x < width; ++x)
             dib.Set(x, y, uint32_t(x) << 16 | uint32_t(y) << 8 | 0x07);

@@ -225,7 +225,9 @@ TEST_F(ReaderTest, BitmapsThatDoNotFitTheirEntryGiveNoThumbnail) {
         {"zero width", [](auto& b) { Set32(b, 4, 0); }},
         {"negative width", [](auto& b) { Set32(b, 4, uint32_t(-4)); }},
         {"zero height", [](auto& b) { Set32(b, 8, 0); }},
-        {"negative height", [](auto& b) { Set32(b, 8, uint32_t(-4)); }},
+        {"negative height of a top-down bitmap too large",
+         [](auto& b) { Set32(b, 8, uint32_t(-PREVIEW_MAX_SIDE - 1)); }},
+        {"the most negative height", [](auto& b) { Set32(b, 8, 0x80000000u); }},
         {"width too large", [](auto& b) { Set32(b, 4, PREVIEW_MAX_SIDE + 1); }},
         {"height too large", [](auto& b) { Set32(b, 8, PREVIEW_MAX_SIDE + 1); }},
         {"0 bits per pixel", [](auto& b) { Set16(b, 14, 0); }},
@@ -348,18 +350,22 @@ TEST_F(ReaderTest, BitmapFormatsAndTheirTables) {
 struct CropCase {
     LONG width, height;
     LONG side, x, y;
+    bool topDown = false; // stored top row first, with a negative height
 };
 
 TEST_F(ReaderTest, CutsTheCentreSquareCountedFromTheTopWithoutScaling) {
     const CropCase cases[] = {
-        {180, 110, 100, 40, 5}, {80, 60, 60, 10, 0}, {100, 111, 100, 0, 5}, {111, 100, 100, 5, 0},
-        {50, 50, 50, 0, 0},     {1, 1, 1, 0, 0},     {101, 101, 100, 0, 0}, {255, 3, 3, 126, 0},
+        {180, 110, 100, 40, 5},      {80, 60, 60, 10, 0},       {100, 111, 100, 0, 5},
+        {111, 100, 100, 5, 0},       {50, 50, 50, 0, 0},        {1, 1, 1, 0, 0},
+        {101, 101, 100, 0, 0},       {255, 3, 3, 126, 0},       {180, 110, 100, 40, 5, true},
+        {100, 111, 100, 0, 5, true}, {3, 255, 3, 0, 126, true},
     };
     for (const CropCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + " by " + std::to_string(c.height));
+        SCOPED_TRACE(std::to_string(c.width) + " by " + std::to_string(c.height) +
+                     (c.topDown ? " top-down" : ""));
         LONG side = 0;
         std::vector<uint32_t> pixels =
-            ThumbnailOfDib(testdrawing::CoordinatePreview(c.width, c.height).Packed(), &side);
+            ThumbnailOfDib(testdrawing::CoordinatePreview(c.width, c.height, c.topDown).Packed(), &side);
         ASSERT_EQ(side, c.side);
         ASSERT_EQ(pixels.size(), size_t(c.side * c.side));
         for (LONG row = 0; row < c.side; ++row)
