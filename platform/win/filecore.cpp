@@ -268,7 +268,8 @@ std::shared_ptr<FileCore> FileCore::Open(const std::string& linuxPath, const Ope
                                          bool& existed) {
     struct stat status;
     existed = stat(linuxPath.c_str(), &status) == 0;
-    if (existed && (S_ISDIR(status.st_mode) || (request.write && IsReadOnly(status)))) {
+    // Only regular files are files here: a folder, a named pipe or a device is refused.
+    if (existed && (!S_ISREG(status.st_mode) || (request.write && IsReadOnly(status)))) {
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
     }
@@ -333,11 +334,20 @@ std::shared_ptr<FileCore> FileCore::Open(const std::string& linuxPath, const Ope
         flags |= O_CREAT;
     if (request.append)
         flags |= O_APPEND;
-    file->fd_ = open(linuxPath.c_str(), flags, 0666);
+    // Opened without waiting and checked again: a named pipe put in the file's place since the
+    // check above would block the open (and every read) until a writer came.
+    file->fd_ = open(linuxPath.c_str(), flags | O_NONBLOCK, 0666);
     if (file->fd_ < 0) {
         SetLastErrorFromErrno(errno, linuxPath);
         return nullptr;
     }
+    struct stat opened;
+    if (fstat(file->fd_, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    if ((flags & O_PATH) == 0)
+        fcntl(file->fd_, F_SETFL, fcntl(file->fd_, F_GETFL) & ~O_NONBLOCK);
     return file;
 }
 

@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <utility>
 
 namespace {
@@ -540,6 +541,19 @@ TEST_F(StartTest, WithoutAnAliasFileTheProgramEndsAfterSayingSo) {
     EXPECT_THAT(BoxTexts(), ElementsAre("打开文件失败：" + ExeDir() + "vorl.pgp"));
     EXPECT_TRUE(standin::ShownDialogs().empty());
     EXPECT_TRUE(std::filesystem::exists(WorkPath("alias.pgc")));
+    EXPECT_FALSE(UserFailed()) << UserFailure();
+}
+
+// Named pipes in the files' places, with nobody at their other ends: refused at once, as files that
+// cannot be opened, instead of waiting for a writer.
+TEST_F(StartTest, NamedPipesInTheFilesPlacesAreRefusedAtOnce) {
+    ASSERT_EQ(mkfifo(WorkPath("alias.pgc").c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo(WorkPath("vorl.pgp").c_str(), 0644), 0);
+    User({"::ok", "::ok"});
+    EXPECT_FALSE(App().InitInstance());
+    EXPECT_THAT(BoxTexts(), ElementsAre("打开文件失败：" + ExeDir() + "alias.pgc",
+                                        "打开文件失败：" + ExeDir() + "vorl.pgp"));
+    EXPECT_TRUE(standin::ShownDialogs().empty());
     EXPECT_FALSE(UserFailed()) << UserFailure();
 }
 

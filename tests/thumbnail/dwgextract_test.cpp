@@ -33,6 +33,12 @@ protected:
         return WriteWorkFile(name, d.bytes);
     }
 
+    // A named pipe with nobody at its other end: opening it for reading would wait for a writer.
+    std::string Fifo(const std::string& name) {
+        EXPECT_EQ(mkfifo(WorkPath(name).c_str(), 0644), 0);
+        return WindowsWorkPath(name);
+    }
+
     template <class Interface>
     static Interface* Query(IUnknown* object, REFIID iid) {
         Interface* result = nullptr;
@@ -226,6 +232,7 @@ TEST_F(DwgExtractTest, ExtractAlwaysWritesItsOutHandle) {
         {"before Load", "", E_FAIL, 0, 0, 0},
         {"a drawing without a bitmap", WriteWorkFile("none.dwg", none.bytes), E_FAIL, 0, 0, 0},
         {"a missing drawing", WindowsWorkPath("missing.dwg"), E_FAIL, 0, 0, 0},
+        {"a named pipe in a drawing's place", Fifo("pipe.dwg"), E_FAIL, 0, 0, 0},
         {"a drawing of 180 by 110", WriteDrawing("wide.dwg"), S_OK, 100, 40, 5},
         {"a drawing of 80 by 60", WriteDrawing("small.dwg", 80, 60), S_OK, 60, 10, 0},
     };

@@ -1,3 +1,4 @@
+#include <crtfile.h>
 #include <windows.h>
 
 #include "files_testing.h"
@@ -9,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -116,6 +118,28 @@ TEST_F(FileTest, OpenErrors) {
     HANDLE file = Open("\x81\x7C.txt", GENERIC_WRITE, CREATE_NEW);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     EXPECT_TRUE(CloseHandle(file));
+}
+
+// A named pipe in a file's place is refused at once, read or write, through every kind of open; the
+// test holds the pipe's other end so that nothing here can wait for a writer.
+TEST_F(FileTest, NamedPipesAreNotFiles) {
+    ASSERT_EQ(mkfifo(WorkPath("pipe.dwg").c_str(), 0644), 0);
+    int otherEnd = open(WorkPath("pipe.dwg").c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(otherEnd, 0);
+    for (DWORD access :
+         {DWORD(GENERIC_READ), DWORD(GENERIC_WRITE), DWORD(GENERIC_READ | GENERIC_WRITE), DWORD(0)}) {
+        for (DWORD creation : {DWORD(OPEN_EXISTING), DWORD(OPEN_ALWAYS)}) {
+            SCOPED_TRACE(std::to_string(access) + " " + std::to_string(creation));
+            EXPECT_EQ(Open("pipe.dwg", access, creation), INVALID_HANDLE_VALUE);
+            EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+        }
+    }
+    EXPECT_EQ(crt_fopen("pipe.dwg", "r"), nullptr);
+    EXPECT_EQ(crt_fopen("pipe.dwg", "a"), nullptr);
+    close(otherEnd);
+    struct stat status {};
+    ASSERT_EQ(stat(WorkPath("pipe.dwg").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "left as it was";
 }
 
 TEST_F(FileTest, ReadWriteSeekAndSize) {
