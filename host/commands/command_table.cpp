@@ -20,6 +20,7 @@ const HostCommand kCommands[] = {
     {"BREAK", RunBreak, true},       {"GROUP", RunGroup, true},
     {"-GROUP", RunGroup, true},      {"PEDIT", RunPedit, true},
     {"ROTATE", RunRotate, true},     {"SCALE", RunScale, true},
+    {"TRIM", RunTrim, true},         {"EXTEND", RunExtend, true},
 };
 
 } // namespace

@@ -31,6 +31,8 @@ CommandTask RunGroup(Context& context);
 CommandTask RunPedit(Context& context);
 CommandTask RunRotate(Context& context);
 CommandTask RunScale(Context& context);
+CommandTask RunTrim(Context& context);
+CommandTask RunExtend(Context& context);
 // A system variable's name typed as a command: asks for its new value (context.name() names it).
 CommandTask RunSetVariable(Context& context);
 

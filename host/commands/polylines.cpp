@@ -7,6 +7,7 @@
 #include "host/entity_data.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace host {
 
@@ -238,6 +239,43 @@ std::vector<Piece> PolylinePieces(const Polyline2d& polyline) {
                                          {to.x, to.y, polyline.elevation}, from.bulge));
     }
     return pieces;
+}
+
+std::vector<PolylineVertex> PolylinePart(const Polyline2d& polyline, double from, double to) {
+    constexpr double kNoLength = 1e-12;
+    const std::vector<PolylineVertex> drawn = polyline.DrawnVertices();
+    const std::vector<Piece> pieces = PolylinePieces(polyline);
+    std::vector<PolylineVertex> part;
+    if (pieces.empty() || to - from < kNoLength)
+        return part;
+    const Frame plane = polyline.Plane();
+    std::size_t first = static_cast<std::size_t>(std::floor(from));
+    std::size_t last = static_cast<std::size_t>(std::floor(to));
+    double endFraction = to - static_cast<double>(last);
+    if (endFraction < kNoLength && last > first) {
+        --last;
+        endFraction = 1.0;
+    }
+    auto vertexAt = [&](std::size_t segment, double fraction) {
+        const Piece& piece = pieces[segment];
+        const Vec3 local = plane.PointFromWorld(
+            piece.At(piece.ParamBegin() + fraction * (piece.ParamEnd() - piece.ParamBegin())));
+        const PolylineVertex& start = drawn[segment];
+        const double width = start.startWidth + (start.endWidth - start.startWidth) * fraction;
+        return PolylineVertex{local.x, local.y, width, width};
+    };
+    for (std::size_t i = first; i <= last; ++i) {
+        const std::size_t segment = i % pieces.size();
+        const double f0 = i == first ? from - static_cast<double>(first) : 0.0;
+        const double f1 = i == last ? endFraction : 1.0;
+        PolylineVertex vertex = vertexAt(segment, f0);
+        vertex.endWidth = vertexAt(segment, f1).startWidth;
+        vertex.bulge = std::tan((f1 - f0) * std::atan(drawn[segment].bulge));
+        part.push_back(vertex);
+        if (i == last)
+            part.push_back(vertexAt(segment, f1));
+    }
+    return part;
 }
 
 std::optional<Slot> MakePolyline(Drawing& drawing, const Polyline2d& polyline, bool heavy,

@@ -51,6 +51,12 @@ bool ReadPolyline(const Drawing& drawing, Slot slot, Polyline2d& polyline);
 // closing one last), as the entity's shape gives them.
 std::vector<Piece> PolylinePieces(const Polyline2d& polyline);
 
+// A place along a polyline is its position: the index of a drawn segment plus the fraction of that
+// segment's parameter range (0 at its first vertex). The vertices of the open part from one position
+// forward to another (a closed polyline's part may run on past its last segment, wrapping round);
+// widths are interpolated, an arc's part keeps its curve. None when the part has no length.
+std::vector<PolylineVertex> PolylinePart(const Polyline2d& polyline, double from, double to);
+
 // A new polyline of the form at the end of model space, an LWPOLYLINE or (heavy) a POLYLINE with its
 // VERTEX and SEQEND entities, with the given properties (CommonProperties of an entity it replaces)
 // or, where they are not given, the drawing's current layer, colour and linetype.

@@ -1,0 +1,417 @@
+// TRIM and EXTEND: edges first (Enter with none chosen makes every object an edge), then objects
+// picked until Enter, for TRIM also by fences. TRIM cuts the picked object between the nearest edge
+// intersections on either side of the pick, or to its end where a side has none: a LINE, ARC or open
+// polyline may become two (the first piece keeps the name, the second goes at the end with the same
+// groups), a CIRCLE becomes an ARC, a closed polyline opens. EXTEND moves the picked end of a LINE or
+// ARC to the nearest edge. Intersections are found in the XY plane of the user's system.
+#include "commands/commands.h"
+
+#include "commands/entity_edit.h"
+#include "commands/layer_records.h"
+#include "commands/polylines.h"
+
+#include "geometry/entity_geometry.h"
+#include "geometry/intersect.h"
+#include "geometry/view_frames.h"
+#include "host/entity_data.h"
+#include "input/picking.h"
+#include "input/regions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace host {
+
+namespace {
+
+constexpr double kSamePosition = 1e-9;
+
+bool IsEdgeType(std::string_view type) {
+    return type == "LINE" || type == "ARC" || type == "CIRCLE" || type == "LWPOLYLINE" || type == "POLYLINE";
+}
+
+// An object TRIM or EXTEND works on, as pieces in world coordinates. A position along it is the index
+// of a piece plus the fraction of the piece's parameter range; a closed curve's positions run round.
+struct Curve {
+    std::string_view type;
+    std::vector<Piece> pieces;
+    bool closed = false;
+    Polyline2d polyline; // for polylines
+
+    double length() const { return static_cast<double>(pieces.size()); }
+    double ParamAt(double position, std::size_t* index = nullptr) const {
+        std::size_t i = std::min(static_cast<std::size_t>(std::max(position, 0.0)), pieces.size() - 1);
+        if (index)
+            *index = i;
+        const Piece& piece = pieces[i];
+        return piece.ParamBegin() +
+               (position - static_cast<double>(i)) * (piece.ParamEnd() - piece.ParamBegin());
+    }
+    Vec3 PointAt(double position) const {
+        std::size_t i = 0;
+        double t = ParamAt(position, &i);
+        return pieces[i].At(t);
+    }
+    double PositionOf(std::size_t index, double param) const {
+        const Piece& piece = pieces[index];
+        return static_cast<double>(index) +
+               (param - piece.ParamBegin()) / (piece.ParamEnd() - piece.ParamBegin());
+    }
+};
+
+std::optional<Curve> ReadCurve(const Drawing& drawing, Slot slot) {
+    const DbObject& entity = *drawing.Object(slot);
+    Curve curve;
+    curve.type = entity.type();
+    if (ReadPolyline(drawing, slot, curve.polyline)) {
+        curve.pieces = PolylinePieces(curve.polyline);
+        curve.closed = curve.polyline.closed();
+    } else if (curve.type == "LINE" || curve.type == "ARC" || curve.type == "CIRCLE") {
+        curve.pieces = EntityShape(drawing, entity).pieces;
+        curve.closed = curve.type == "CIRCLE";
+    }
+    for (const Piece& piece : curve.pieces)
+        if (!piece.IsBounded() || piece.kind == Piece::Kind::Point || piece.ParamEnd() == piece.ParamBegin())
+            return std::nullopt;
+    if (curve.pieces.empty())
+        return std::nullopt;
+    return curve;
+}
+
+// The edges' pieces in the user's system, each object's own left out by its slot.
+struct Edges {
+    std::vector<std::pair<Slot, Piece>> pieces;
+
+    static Edges Of(const Drawing& drawing, const std::vector<Slot>& slots, const Frame& ucs) {
+        Edges edges;
+        for (Slot slot : slots) {
+            const DbObject* entity = drawing.Object(slot);
+            if (!entity || entity->erased())
+                continue;
+            for (const Piece& piece : EntityShape(drawing, *entity).pieces)
+                edges.pieces.emplace_back(slot, piece.InFrame(ucs));
+        }
+        return edges;
+    }
+};
+
+// The positions where an object meets the edges, ascending, a closed curve's brought into its range.
+std::vector<double> EdgePositions(const Curve& curve, Slot slot, const Edges& edges, const Frame& ucs) {
+    std::vector<double> positions;
+    for (std::size_t i = 0; i < curve.pieces.size(); ++i) {
+        const Piece own = curve.pieces[i].InFrame(ucs);
+        for (const auto& [edge, piece] : edges.pieces) {
+            if (edge == slot)
+                continue;
+            for (const PieceIntersection& meeting : IntersectPiecesXY(own, piece)) {
+                double position = curve.PositionOf(i, meeting.paramFirst);
+                if (curve.closed)
+                    position = std::fmod(position + curve.length(), curve.length());
+                positions.push_back(position);
+            }
+        }
+    }
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end(),
+                                [](double a, double b) { return b - a < kSamePosition; }),
+                    positions.end());
+    return positions;
+}
+
+// The position of the object's point nearest to a point (world), measured in the user's XY plane, and
+// that distance.
+double NearestPosition(const Curve& curve, const Vec3& point, const Frame& ucs, double* distance = nullptr) {
+    const Vec3 at = ucs.PointFromWorld(point);
+    double best = 0.0;
+    double nearest = INFINITY;
+    for (std::size_t i = 0; i < curve.pieces.size(); ++i) {
+        const Piece own = curve.pieces[i].InFrame(ucs);
+        const double t = NearestParamXY(own, at);
+        const double d = DistanceXY(own.At(t), at);
+        if (d < nearest) {
+            nearest = d;
+            best = curve.PositionOf(i, t);
+        }
+    }
+    if (distance)
+        *distance = nearest;
+    return best;
+}
+
+double Degrees(double radians) { return NormalizeAngle(radians) * 180.0 / kPi; }
+
+// The object made the part of the curve from one position forward to another (the positions of an
+// open curve within its range).
+void KeepPart(Drawing& drawing, Slot slot, const Curve& curve, double from, double to) {
+    if (curve.type == "LINE") {
+        Vec3 start = curve.PointAt(from);
+        Vec3 end = curve.PointAt(to);
+        ChangeObject(drawing, slot,
+                     {Group::Point(10, start.x, start.y, start.z), Group::Point(11, end.x, end.y, end.z)});
+    } else if (curve.type == "ARC") {
+        ChangeObject(
+            drawing, slot,
+            {Group::Real(50, Degrees(curve.ParamAt(from))), Group::Real(51, Degrees(curve.ParamAt(to)))});
+    } else {
+        Polyline2d part = curve.polyline;
+        part.vertices = PolylinePart(curve.polyline, from, to);
+        part.flags &= ~(1 | 2 | 4);
+        part.curveType = 0;
+        StorePolyline(drawing, slot, part);
+    }
+}
+
+// A closed curve without the part between two positions: a CIRCLE gives way to an ARC of its
+// properties at the end, a polyline opens. Gives the new object's slot, or 0.
+Slot OpenClosed(Drawing& drawing, Slot slot, const Curve& curve, double from, double to) {
+    if (curve.type != "CIRCLE") {
+        KeepPart(drawing, slot, curve, to, from < to ? from + curve.length() : from);
+        return 0;
+    }
+    const DbObject& circle = *drawing.Object(slot);
+    GroupList properties = CommonProperties(circle);
+    const std::size_t xdata = XdataStart(properties);
+    GroupList data{Group::Text(0, "ARC")};
+    data.insert(data.end(), properties.begin(), properties.begin() + static_cast<std::ptrdiff_t>(xdata));
+    for (int code : {10, 40, 210})
+        if (const Group* group = circle.Find(code))
+            data.push_back(*group);
+    data.push_back(Group::Real(50, Degrees(curve.ParamAt(to))));
+    data.push_back(Group::Real(51, Degrees(curve.ParamAt(from))));
+    data.insert(data.end(), properties.begin() + static_cast<std::ptrdiff_t>(xdata), properties.end());
+    std::optional<Slot> arc = MakeEntity(drawing, std::move(data), nullptr);
+    if (!arc)
+        return 0;
+    drawing.SetErased(slot, true);
+    return *arc;
+}
+
+// Trims the object at a point near it. Gives the new objects it became or split off; `trimmed` tells
+// whether anything changed.
+std::vector<Slot> TrimAt(Context& context, Slot slot, const Vec3& point, const std::vector<Slot>& edgeSlots,
+                         bool& trimmed) {
+    Drawing& drawing = context.drawing();
+    trimmed = false;
+    std::optional<Curve> curve = ReadCurve(drawing, slot);
+    if (!curve) {
+        context.Print("Cannot trim this object.");
+        return {};
+    }
+    const Frame ucs = CurrentUcs();
+    const std::vector<double> positions =
+        EdgePositions(*curve, slot, Edges::Of(drawing, edgeSlots, ucs), ucs);
+    const double at = NearestPosition(*curve, point, ucs);
+    auto before = std::find_if(positions.rbegin(), positions.rend(), [&](double p) { return p < at; });
+    auto after = std::find_if(positions.begin(), positions.end(), [&](double p) { return p > at; });
+    if (curve->closed) {
+        if (positions.size() < 2) {
+            context.Print("Object does not intersect an edge.");
+            return {};
+        }
+        double from = before != positions.rend() ? *before : positions.back();
+        double to = after != positions.end() ? *after : positions.front();
+        trimmed = true;
+        Slot made = OpenClosed(drawing, slot, *curve, from, to);
+        return made ? std::vector<Slot>{made} : std::vector<Slot>{};
+    }
+    if (positions.empty() || (before == positions.rend() && after == positions.end())) {
+        context.Print("Object does not intersect an edge.");
+        return {};
+    }
+    const double from = before != positions.rend() ? *before : 0.0;
+    const double to = after != positions.end() ? *after : curve->length();
+    const bool first = from > kSamePosition;
+    const bool second = to < curve->length() - kSamePosition;
+    trimmed = true;
+    if (!first && !second) {
+        drawing.SetErased(slot, true);
+        return {};
+    }
+    std::vector<Slot> made;
+    if (first && second) {
+        Slot copy = CopyEntity(drawing, slot);
+        KeepPart(drawing, copy, *curve, to, curve->length());
+        made.push_back(copy);
+    }
+    if (first)
+        KeepPart(drawing, slot, *curve, 0.0, from);
+    else
+        KeepPart(drawing, slot, *curve, to, curve->length());
+    return made;
+}
+
+// The edges: the objects chosen, or every edge of the current space when Enter chose none.
+Task<std::vector<Slot>> ChooseEdges(Context& context, std::string_view heading) {
+    if (context.echoing())
+        context.Print(heading);
+    std::vector<Slot> chosen = co_await SelectObjects(context);
+    if (chosen.empty())
+        chosen = SelectAllSelectable(context.drawing());
+    std::vector<Slot> edges;
+    for (Slot slot : chosen)
+        if (IsEdgeType(context.drawing().Object(slot)->type()))
+            edges.push_back(slot);
+    co_return edges;
+}
+
+// The object a pick at a point (world) finds that TRIM or EXTEND may change, or 0 with a message.
+Slot PickedObject(Context& context, const Vec3& point) {
+    Drawing& drawing = context.drawing();
+    Slot slot = PickAt(drawing, CurrentUcs().PointFromWorld(point));
+    if (!slot) {
+        context.Print("No object found there.");
+        return 0;
+    }
+    if (LeaveOutLocked(context, {slot}).empty())
+        return 0;
+    return slot;
+}
+
+// A fence's crossings with the objects of the current space, along the fence: each trims the object
+// (or the piece of it) that runs through the crossing.
+void TrimByFence(Context& context, const std::vector<Vec3>& fence, const std::vector<Slot>& edges) {
+    Drawing& drawing = context.drawing();
+    const Frame ucs = CurrentUcs();
+    struct Crossing {
+        double along;
+        Slot slot;
+        Vec3 point;
+    };
+    std::vector<Crossing> crossings;
+    for (Slot slot : SelectAllSelectable(drawing)) {
+        if (!IsEdgeType(drawing.Object(slot)->type()))
+            continue;
+        std::optional<Curve> curve = ReadCurve(drawing, slot);
+        if (!curve)
+            continue;
+        for (std::size_t leg = 0; leg + 1 < fence.size(); ++leg) {
+            const Piece segment = Piece::MakeSegment(fence[leg], fence[leg + 1]).InFrame(ucs);
+            for (const Piece& piece : curve->pieces)
+                for (const PieceIntersection& meeting : IntersectPiecesXY(segment, piece.InFrame(ucs)))
+                    crossings.push_back(
+                        {static_cast<double>(leg) + meeting.paramFirst, slot, piece.At(meeting.paramSecond)});
+        }
+    }
+    std::stable_sort(crossings.begin(), crossings.end(),
+                     [](const Crossing& a, const Crossing& b) { return a.along < b.along; });
+    // What each crossed object has become so far: itself and the pieces split off it.
+    std::map<Slot, std::vector<Slot>> pieces;
+    for (const Crossing& crossing : crossings) {
+        std::vector<Slot>& family = pieces[crossing.slot];
+        if (family.empty()) {
+            if (LeaveOutLocked(context, {crossing.slot}).empty())
+                continue;
+            family.push_back(crossing.slot);
+        }
+        for (Slot member : family) {
+            const DbObject* entity = drawing.Object(member);
+            if (entity->erased())
+                continue;
+            std::optional<Curve> curve = ReadCurve(drawing, member);
+            double distance = INFINITY;
+            if (curve)
+                NearestPosition(*curve, crossing.point, ucs, &distance);
+            if (!(distance <= ScaledTolerance(MaxAbs(crossing.point), 1e-7)))
+                continue;
+            bool trimmed = false;
+            std::vector<Slot> made = TrimAt(context, member, crossing.point, edges, trimmed);
+            family.insert(family.end(), made.begin(), made.end());
+            break;
+        }
+    }
+}
+
+Task<std::vector<Vec3>> AskFence(Context& context) {
+    std::vector<Vec3> fence;
+    Reply first = co_await context.Ask({"Specify first fence point: ", "", kWantPoint});
+    if (first.kind != Reply::Kind::Point)
+        co_return fence;
+    fence.push_back(first.point);
+    for (;;) {
+        Reply next = co_await context.Ask({"Specify next fence point: ", "", kWantPoint});
+        if (next.kind != Reply::Kind::Point)
+            co_return fence;
+        fence.push_back(next.point);
+    }
+}
+
+// EXTEND of one LINE or ARC: the end nearer the point moves on along the object to the nearest edge.
+bool ExtendAt(Context& context, Slot slot, const Vec3& point, const std::vector<Slot>& edgeSlots) {
+    Drawing& drawing = context.drawing();
+    std::optional<Curve> curve = ReadCurve(drawing, slot);
+    if (!curve || (curve->type != "LINE" && curve->type != "ARC")) {
+        context.Print("Cannot extend this object.");
+        return false;
+    }
+    const Frame ucs = CurrentUcs();
+    const bool atEnd = NearestPosition(*curve, point, ucs) > 0.5;
+    const Piece& piece = curve->pieces.front();
+    // The way on beyond the chosen end: a ray along the line, or the rest of the arc's circle.
+    Piece onward;
+    if (curve->type == "LINE") {
+        Vec3 from = atEnd ? piece.b : piece.a;
+        onward = Piece::MakeRay(from, atEnd ? piece.b - piece.a : piece.a - piece.b);
+    } else {
+        onward = piece;
+        onward.start = atEnd ? piece.start + piece.sweep : piece.start;
+        onward.sweep = (atEnd ? 1.0 : -1.0) * (kTwoPi - piece.sweep);
+    }
+    const Piece onwardUcs = onward.InFrame(ucs);
+    double best = INFINITY;
+    for (const auto& [edge, edgePiece] : Edges::Of(drawing, edgeSlots, ucs).pieces) {
+        if (edge == slot)
+            continue;
+        for (const PieceIntersection& meeting : IntersectPiecesXY(onwardUcs, edgePiece)) {
+            double gone = std::fabs(meeting.paramFirst - onward.ParamBegin());
+            if (gone > kSamePosition && gone < best)
+                best = gone;
+        }
+    }
+    if (best == INFINITY) {
+        context.Print("Object does not meet an edge.");
+        return false;
+    }
+    double reached = onward.ParamBegin() + (onward.ParamEnd() >= onward.ParamBegin() ? best : -best);
+    if (curve->type == "LINE") {
+        Vec3 end = onward.At(reached);
+        ChangeObject(drawing, slot, {Group::Point(atEnd ? 11 : 10, end.x, end.y, end.z)});
+    } else {
+        ChangeObject(drawing, slot, {Group::Real(atEnd ? 51 : 50, Degrees(reached))});
+    }
+    return true;
+}
+
+} // namespace
+
+CommandTask RunTrim(Context& context) {
+    std::vector<Slot> edges = co_await ChooseEdges(context, "Select cutting edges ...");
+    for (;;) {
+        Reply reply =
+            co_await context.Ask({"Select object to trim or [Fence]: ", "Fence", kWantKeyword | kWantPoint});
+        if (reply.kind == Reply::Kind::Enter)
+            co_return STATUS_OK;
+        if (reply.IsKeyword("Fence")) {
+            std::vector<Vec3> fence = co_await AskFence(context);
+            TrimByFence(context, fence, edges);
+            continue;
+        }
+        if (Slot slot = PickedObject(context, reply.point)) {
+            bool trimmed = false;
+            TrimAt(context, slot, reply.point, edges, trimmed);
+        }
+    }
+}
+
+CommandTask RunExtend(Context& context) {
+    std::vector<Slot> edges = co_await ChooseEdges(context, "Select boundary edges ...");
+    for (;;) {
+        Reply reply = co_await context.Ask({"Select object to extend: ", "", kWantPoint});
+        if (reply.kind == Reply::Kind::Enter)
+            co_return STATUS_OK;
+        if (Slot slot = PickedObject(context, reply.point))
+            ExtendAt(context, slot, reply.point, edges);
+    }
+}
+
+} // namespace host
