@@ -13,6 +13,7 @@
 namespace blocks_testing {
 
 using namespace layers_testing;
+using runtime_testing::LayerFlags;
 
 // Tag and value of one attribute.
 using Attribute = std::pair<std::string, std::string>;
