@@ -32,7 +32,8 @@ CString RowLine(const AttributeRow& row, const std::vector<CString>& headerTags)
     AppendField(line, row.blockName);
     for (const CString& tag : headerTags) {
         int at = FindTag(row.tags, tag);
-        AppendField(line, at >= 0 && at < static_cast<int>(row.values.size()) ? row.values[at] : CString("<>"));
+        AppendField(line,
+                    at >= 0 && at < static_cast<int>(row.values.size()) ? row.values[at] : CString("<>"));
     }
     line += '\n';
     return line;

@@ -64,7 +64,8 @@ bool FindInsertByHandle(CString blockName, CString handle, EntityName& insert) {
     ResultBuffer* list = sds_entget(&found);
     CString name;
     GetGroupString(list, 2, name);
-    bool match = list && IsAttributedInsert(list) && (blockName.IsEmpty() || name.CompareNoCase(blockName) == 0);
+    bool match =
+        list && IsAttributedInsert(list) && (blockName.IsEmpty() || name.CompareNoCase(blockName) == 0);
     sds_relrb(list);
     if (match)
         insert = found;
@@ -285,8 +286,8 @@ int ApplyAttributeSections(const std::vector<AttributeSection>& sections) {
                 continue;
             }
             if (!asked) {
-                if (MessageBox(sds_getmainhwnd(), Text(IDS_ATTIN_ASK_PICK), Text(IDS_ATTIN_CAPTION), MB_YESNO) ==
-                    IDNO) {
+                if (MessageBox(sds_getmainhwnd(), Text(IDS_ATTIN_ASK_PICK), Text(IDS_ATTIN_CAPTION),
+                               MB_YESNO) == IDNO) {
                     status = STATUS_CANCEL;
                     break;
                 }

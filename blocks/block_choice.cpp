@@ -200,9 +200,9 @@ void CBlockChoiceDlg::ShowNotFound(const CString& name, unsigned messageId) {
 }
 
 BEGIN_MESSAGE_MAP(CBlockChoiceDlg, CDialog)
-    ON_BN_CLICKED(IDC_BLOCK_PICK, &CBlockChoiceDlg::OnPick)
-    ON_LBN_SELCHANGE(IDC_BLOCK_LIST, &CBlockChoiceDlg::OnSelchangeList)
-    ON_BN_CLICKED(IDC_BLOCK_OK, &CBlockChoiceDlg::OnConfirmClicked)
-    ON_BN_CLICKED(IDC_BLOCK_CANCEL, &CBlockChoiceDlg::OnLeave)
-    ON_LBN_DBLCLK(IDC_BLOCK_LIST, &CBlockChoiceDlg::OnConfirmClicked)
+ON_BN_CLICKED(IDC_BLOCK_PICK, &CBlockChoiceDlg::OnPick)
+ON_LBN_SELCHANGE(IDC_BLOCK_LIST, &CBlockChoiceDlg::OnSelchangeList)
+ON_BN_CLICKED(IDC_BLOCK_OK, &CBlockChoiceDlg::OnConfirmClicked)
+ON_BN_CLICKED(IDC_BLOCK_CANCEL, &CBlockChoiceDlg::OnLeave)
+ON_LBN_DBLCLK(IDC_BLOCK_LIST, &CBlockChoiceDlg::OnConfirmClicked)
 END_MESSAGE_MAP()

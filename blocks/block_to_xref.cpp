@@ -44,8 +44,8 @@ bool DefineXrefBlock(const CString& name, const CString& path) {
         return reusable;
     }
     Point3 origin = {0, 0, 0};
-    ResultBuffer* block = sds_buildlist(TYPE_GROUP0, "BLOCK", 8, "0", 2, (LPCTSTR)name, 70, 4, 10, origin, 1,
-                                        (LPCTSTR)path, 0);
+    ResultBuffer* block =
+        sds_buildlist(TYPE_GROUP0, "BLOCK", 8, "0", 2, (LPCTSTR)name, 70, 4, 10, origin, 1, (LPCTSTR)path, 0);
     ResultBuffer* end = sds_buildlist(TYPE_GROUP0, "ENDBLK", 0);
     bool made = sds_entmake(block) == STATUS_OK && sds_entmake(end) == STATUS_OK;
     sds_relrb(block);
@@ -61,20 +61,21 @@ void ReplaceBlockByXref(const CString& oldName, bool fromDialog) {
     ResultBuffer* chosen = sds_newrb(TYPE_STRING);
     if (!chosen)
         return;
-    int status =
-        sds_getfiled(Text(fromDialog ? IDS_DLG_CHOOSE_XREF_FILE : IDS_CHOOSE_XREF_FILE), "", "dwg", 4, chosen);
+    int status = sds_getfiled(Text(fromDialog ? IDS_DLG_CHOOSE_XREF_FILE : IDS_CHOOSE_XREF_FILE), "", "dwg",
+                              4, chosen);
     const ResultBuffer* file = FindGroup(chosen, TYPE_STRING);
-    CString path = status == STATUS_OK && file && file->value.string ? CString(file->value.string) : CString();
+    CString path =
+        status == STATUS_OK && file && file->value.string ? CString(file->value.string) : CString();
     sds_relrb(chosen);
     if (status != STATUS_OK)
         return;
     CString name = BlockNameOfPath(path);
     if (!DefineXrefBlock(name, path))
         return;
-    const SwitchTexts texts = fromDialog ? SwitchTexts{IDS_DLG_XREF_PURGE_QUESTION, IDS_DLG_XREF_BLOCKS_REPLACED,
-                                                       IDS_DLG_XREF_REGEN_NOTE}
-                                         : SwitchTexts{IDS_XREF_PURGE_QUESTION, IDS_XREF_BLOCKS_REPLACED,
-                                                       IDS_XREF_REGEN_NOTE};
+    const SwitchTexts texts =
+        fromDialog
+            ? SwitchTexts{IDS_DLG_XREF_PURGE_QUESTION, IDS_DLG_XREF_BLOCKS_REPLACED, IDS_DLG_XREF_REGEN_NOTE}
+            : SwitchTexts{IDS_XREF_PURGE_QUESTION, IDS_XREF_BLOCKS_REPLACED, IDS_XREF_REGEN_NOTE};
     SwitchBlockReferences(oldName, name, texts);
 }
 

@@ -34,7 +34,9 @@ LayerLock LayerLockOf(const EntityName& entity) {
     if (layer && layer->value.string) {
         ResultBuffer* record = sds_tblsearch("LAYER", layer->value.string, 0);
         const ResultBuffer* flags = FindGroup(record, 70);
-        state = !flags ? LayerLock::Unknown : (flags->value.integer & 4) ? LayerLock::Locked : LayerLock::Unlocked;
+        state = !flags                       ? LayerLock::Unknown
+                : (flags->value.integer & 4) ? LayerLock::Locked
+                                             : LayerLock::Unlocked;
         sds_relrb(record);
     }
     sds_relrb(list);

@@ -21,6 +21,7 @@ CommandTask RunRegen(Context& context);
 CommandTask RunRedraw(Context& context);
 CommandTask RunPurge(Context& context);
 CommandTask RunLinetype(Context& context);
+CommandTask RunBlock(Context& context);
 CommandTask RunUcs(Context& context);
 CommandTask RunPline(Context& context);
 CommandTask RunExplode(Context& context);

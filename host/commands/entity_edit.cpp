@@ -153,14 +153,17 @@ GroupList WithoutReactors(const GroupList& groups) {
     return kept;
 }
 
-Slot CopyEntity(Drawing& drawing, Slot slot) {
+Slot CopyEntity(Drawing& drawing, Slot slot, ContainerId container, std::optional<Handle> owner) {
     const DbObject& entity = *drawing.Object(slot);
     std::vector<Slot> children = entity.children();
-    Slot copy = drawing.Append(Drawing::kEntities, WithoutReactors(entity.groups()));
-    Handle owner = drawing.Object(copy)->handle();
+    GroupList main = WithoutReactors(entity.groups());
+    if (owner)
+        SetOwner(drawing, main, *owner);
+    Slot copy = drawing.Append(container, std::move(main));
+    Handle copyHandle = drawing.Object(copy)->handle();
     for (Slot child : children) {
         GroupList groups = WithoutReactors(drawing.Object(child)->groups());
-        SetOwner(drawing, groups, owner);
+        SetOwner(drawing, groups, copyHandle);
         drawing.AppendChild(copy, std::move(groups));
     }
     return copy;

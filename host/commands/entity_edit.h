@@ -45,9 +45,11 @@ bool TransformEntity(Drawing& drawing, Slot slot, const Matrix4& transform,
 // takes them.
 GroupList WithoutReactors(const GroupList& groups);
 
-// A copy of an entity with its sub-entities at the end of the entity list, with new handles; its
-// extended data comes along, its reactors and extension dictionary do not. Gives the copy's slot.
-Slot CopyEntity(Drawing& drawing, Slot slot);
+// A copy of an entity with its sub-entities at the end of the entity list (or of the container
+// given, owned by `owner`), with new handles; its extended data comes along, its reactors and
+// extension dictionary do not. Gives the copy's slot.
+Slot CopyEntity(Drawing& drawing, Slot slot, ContainerId container = Drawing::kEntities,
+                std::optional<Handle> owner = std::nullopt);
 
 // Sets the elevation (the z of the entity's own system) of the points that carry it: LINE 10 and 11,
 // POINT, CIRCLE, ARC, SHAPE and INSERT 10, TEXT and ATTDEF 10 and 11, a 2D POLYLINE with its vertices,

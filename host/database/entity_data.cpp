@@ -663,6 +663,45 @@ std::optional<Refusal> EditedGroups(const Drawing& drawing, const DbObject& obje
     return std::nullopt;
 }
 
+ContainerId BeginBlockDefinition(Drawing& drawing, GroupList block, GroupList endblk, Handle* recordHandle) {
+    std::string name(FirstGroup(block, 2)->text());
+    *recordHandle = 0;
+    if (const BlockDef* existing = drawing.FindBlock(name)) {
+        // A redefinition: the old entities go, the BLOCK takes the new flags and base point.
+        ContainerId container = existing->container;
+        Slot begin = existing->block;
+        *recordHandle = existing->record ? drawing.Object(existing->record)->handle() : 0;
+        std::vector<Slot> old(drawing.container(container).slots.begin() + 1,
+                              drawing.container(container).slots.end() - 1);
+        for (Slot slot : old)
+            if (!drawing.Object(slot)->erased())
+                drawing.SetErased(slot, true);
+        GroupList edited;
+        EditedGroups(drawing, *drawing.Object(begin), std::move(block), edited);
+        drawing.SetGroups(begin, std::move(edited));
+        return container;
+    }
+    Slot record = 0;
+    ContainerId table = drawing.TableContainerId(Table::BlockRecord);
+    if (HasSubclasses(drawing.release()) && table) {
+        GroupList recordGroups{
+            Group::Text(0, "BLOCK_RECORD"),
+            Group::Pointer(330, drawing.Object(drawing.container(table).slots[0])->handle()),
+            Group::Text(100, "AcDbSymbolTableRecord"),
+            Group::Text(100, "AcDbBlockTableRecord"),
+            Group::Text(2, name),
+            Group::Pointer(340, 0)};
+        if (drawing.release() >= Release::R2007)
+            recordGroups.insert(recordGroups.end(),
+                                {Group::Integer(70, 0), Group::Integer(280, 1), Group::Integer(281, 0)});
+        record = drawing.Append(table, std::move(recordGroups));
+        *recordHandle = drawing.Object(record)->handle();
+    }
+    for (GroupList* groups : {&block, &endblk})
+        SetOwner(drawing, *groups, *recordHandle);
+    return drawing.AddBlock(std::move(block), std::move(endblk), record);
+}
+
 std::optional<Refusal> MergeXdata(const Drawing& drawing, GroupList& groups, const GroupList& xdata) {
     // Check the new data: application blocks of known codes, braces balanced.
     std::vector<std::pair<std::string, GroupList>> applications;

@@ -177,48 +177,10 @@ Slot CommitBlock(Drawing& drawing, PendingBlock block, GroupList endblk) {
             if (group.code() == 2 || group.code() == 3)
                 group = Group::Text(group.code(), name);
     }
-    ContainerId container = 0;
     Handle recordHandle = 0;
-    Slot begin = 0;
-    if (const BlockDef* existing = drawing.FindBlock(name)) {
-        // A redefinition: the old entities go, the BLOCK takes the new flags and base point.
-        container = existing->container;
-        begin = existing->block;
-        recordHandle = existing->record ? drawing.Object(existing->record)->handle() : 0;
-        std::vector<Slot> old(drawing.container(container).slots.begin() + 1,
-                              drawing.container(container).slots.end() - 1);
-        for (Slot slot : old)
-            if (!drawing.Object(slot)->erased())
-                drawing.SetErased(slot, true);
-        GroupList edited;
-        EditedGroups(drawing, *drawing.Object(begin), block.block, edited);
-        drawing.SetGroups(begin, std::move(edited));
-    } else {
-        Slot record = 0;
-        if (HasSubclasses(drawing.release())) {
-            GroupList data{Group::Text(0, "BLOCK_RECORD"), Group::Text(2, name)};
-            GroupList recordGroups{Group::Text(0, "BLOCK_RECORD"),
-                                   Group::Pointer(330, 0),
-                                   Group::Text(100, "AcDbSymbolTableRecord"),
-                                   Group::Text(100, "AcDbBlockTableRecord"),
-                                   Group::Text(2, name),
-                                   Group::Pointer(340, 0)};
-            if (drawing.release() >= Release::R2007)
-                recordGroups.insert(recordGroups.end(),
-                                    {Group::Integer(70, 0), Group::Integer(280, 1), Group::Integer(281, 0)});
-            ContainerId table = drawing.TableContainerId(Table::BlockRecord);
-            if (table) {
-                recordGroups[1] =
-                    Group::Pointer(330, drawing.Object(drawing.container(table).slots[0])->handle());
-                record = drawing.Append(table, std::move(recordGroups));
-                recordHandle = drawing.Object(record)->handle();
-            }
-        }
-        for (GroupList* groups : {&block.block, &endblk})
-            SetOwner(drawing, *groups, recordHandle);
-        container = drawing.AddBlock(std::move(block.block), std::move(endblk), record);
-        begin = drawing.container(container).slots.front();
-    }
+    ContainerId container =
+        BeginBlockDefinition(drawing, std::move(block.block), std::move(endblk), &recordHandle);
+    Slot begin = drawing.container(container).slots.front();
     for (PendingComplex& entity : block.entities)
         Commit(drawing, container, std::move(entity), recordHandle);
     return begin;

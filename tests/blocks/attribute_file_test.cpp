@@ -35,12 +35,16 @@ TEST(AttributeFile, WriterGivesTheFileByteForByte) {
     std::string path = session.WorkPath("values.txt");
     RunLines(session, {"ATTOUT", "::file " + path, Select({drawing.first, drawing.second}), ""});
     std::string expected = "HANDLE\tBLOCKNAME\tNAME\tNAME(1)\tA(1)\tA\tA(2)\t玥\t獺\r\n"
-                           "'" + Handle(drawing.first) + "\tTB\tA\tB\tx\ty\tz\t<>\t<>\r\n"
-                           "'" + Handle(drawing.second) + "\tTC\tC\t<>\t<>\t<>\t<>\tp\t<>\r\n";
+                           "'" +
+                           Handle(drawing.first) +
+                           "\tTB\tA\tB\tx\ty\tz\t<>\t<>\r\n"
+                           "'" +
+                           Handle(drawing.second) + "\tTC\tC\t<>\t<>\t<>\t<>\tp\t<>\r\n";
     EXPECT_EQ(ReadBytes(path), expected);
     EXPECT_EQ(std::string("\xAB\x68"), "玥");
     EXPECT_EQ(std::string("\xAB\x48"), "獺");
-    EXPECT_THAT(session.Transcript(), HasSubstr("输出文件: \"" + runtime_testing::WindowsPath(path) + "\" 被创建."));
+    EXPECT_THAT(session.Transcript(),
+                HasSubstr("输出文件: \"" + runtime_testing::WindowsPath(path) + "\" 被创建."));
     EXPECT_EQ(AnswerOf(session, "c:attout"), LINK_OK);
     EXPECT_EQ(LiveSelectionSets(), 0u);
 }
@@ -91,13 +95,13 @@ TEST(Attout, UnwritableFileIsReportedAndTheOldFileKept) {
         TwoBlocks drawing;
         std::string path = session.WorkPath("values.txt");
         WriteBytes(path, "old content\r\n");
-        standin::InjectFileFailure(path, failing, failing == standin::FileOperation::Open ? ERROR_ACCESS_DENIED
-                                                                                         : ERROR_DISK_FULL);
+        standin::InjectFileFailure(
+            path, failing, failing == standin::FileOperation::Open ? ERROR_ACCESS_DENIED : ERROR_DISK_FULL);
         RunLines(session, {"ATTOUT", "::file " + path, "::yes", Select({drawing.first}), ""});
         standin::ClearFileFailures();
         EXPECT_EQ(ReadBytes(path), "old content\r\n");
-        EXPECT_THAT(session.Transcript(),
-                    HasSubstr("*错误* 不能写文件" + runtime_testing::WindowsPath(path) + "。此文件可能正在被使用。"));
+        EXPECT_THAT(session.Transcript(), HasSubstr("*错误* 不能写文件" + runtime_testing::WindowsPath(path) +
+                                                    "。此文件可能正在被使用。"));
         EXPECT_THAT(session.Transcript(), Not(HasSubstr("被创建")));
         EXPECT_EQ(AnswerOf(session, "c:attout"), LINK_ERROR);
     }

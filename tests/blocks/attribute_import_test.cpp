@@ -22,8 +22,8 @@ struct UnmatchedRow {
         first = AttributedInsert("TB", "0", 0, kUnchanged);
         second = AttributedInsert("TB", "0", 10, kUnchanged);
         path = session.WorkPath("in.txt");
-        WriteBytes(path, "HANDLE\tBLOCKNAME\tNAME\tKIND\r\n'" + Handle(first) + "\tTB\tN1\t<>\r\n'FFFF\tTB\tN2\tK2\r\n'" +
-                             Handle(second) + "\tTB\t<>\tK3\r\n");
+        WriteBytes(path, "HANDLE\tBLOCKNAME\tNAME\tKIND\r\n'" + Handle(first) +
+                             "\tTB\tN1\t<>\r\n'FFFF\tTB\tN2\tK2\r\n'" + Handle(second) + "\tTB\t<>\tK3\r\n");
     }
 };
 
@@ -47,9 +47,16 @@ TEST(Attin, RowsWithoutTheirReferenceAreMatchedByPicks) {
          3,
          LINK_OK,
          "\n另一角点:12,3\n找到 1 个.\n"},
-        {"Escape at the window's corner ends the import", {"::yes", "::pick 9,-8", "::escape"}, kUnchanged, 1, LINK_OK},
-        {"Enter at the window's corner asks again", {"::yes", "::pick 9,-8", "", ""}, {{"NAME", "a"}, {"KIND", "K3"}},
-         2, LINK_OK},
+        {"Escape at the window's corner ends the import",
+         {"::yes", "::pick 9,-8", "::escape"},
+         kUnchanged,
+         1,
+         LINK_OK},
+        {"Enter at the window's corner asks again",
+         {"::yes", "::pick 9,-8", "", ""},
+         {{"NAME", "a"}, {"KIND", "K3"}},
+         2,
+         LINK_OK},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -103,7 +110,8 @@ TEST(Attin, MissingTagsAreReportedAfterTheChange) {
     std::string path = session.WorkPath("in.txt");
     WriteBytes(path, "HANDLE\tBLOCKNAME\tNAME\tEXTRA\tMORE\r\n'" + Handle(insert) + "\tTB\tN1\tv\t<>\r\n");
     RunLines(session, {"ATTIN", "::file " + path});
-    EXPECT_THAT(session.Transcript(), HasSubstr("*数据不匹配*\n不能找到匹配的标记:  EXTRA  -  v .\n1 个块被修改."));
+    EXPECT_THAT(session.Transcript(),
+                HasSubstr("*数据不匹配*\n不能找到匹配的标记:  EXTRA  -  v .\n1 个块被修改."));
     EXPECT_THAT(session.Transcript(), Not(HasSubstr("MORE")));
 }
 
@@ -124,8 +132,8 @@ TEST(Attin, LayersLockedAloneAreUnlockedForTheImportAndLockedAgain) {
     for (const EntityName& insert : {onL4, onDotted, onFrozen})
         rows += "'" + Handle(insert) + "\tTB\tNEW\t<>\r\n";
     WriteBytes(path, "HANDLE\tBLOCKNAME\tNAME\tKIND\r\n" + rows);
-    RunLines(session, {"-LAYER", "U", "L5", "", "CHPROP", Select({onFrozen}), "", "LA", "L5", "", "-LAYER", "LO",
-                       "L5", "", "ATTIN", "::file " + path});
+    RunLines(session, {"-LAYER", "U", "L5", "", "CHPROP", Select({onFrozen}), "", "LA", "L5", "", "-LAYER",
+                       "LO", "L5", "", "ATTIN", "::file " + path});
     EXPECT_EQ(LayerOf(onFrozen), "L5");
     EXPECT_EQ(AttributesOf(onL4)[0].second, "NEW");
     EXPECT_EQ(AttributesOf(onDotted)[0].second, "NEW");

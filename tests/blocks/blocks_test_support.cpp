@@ -44,8 +44,8 @@ void AttributedBlock(const char* name, std::vector<std::string> tags, const Poin
     double y = 0;
     for (const std::string& tag : tags) {
         Point3 at = {0, y -= 1, 0};
-        lists.push_back(sds_buildlist(TYPE_GROUP0, "ATTDEF", 8, "0", 10, at, 40, 1.0, 1, "", 3, tag.c_str(), 2,
-                                      tag.c_str(), 70, 0, 0));
+        lists.push_back(sds_buildlist(TYPE_GROUP0, "ATTDEF", 8, "0", 10, at, 40, 1.0, 1, "", 3, tag.c_str(),
+                                      2, tag.c_str(), 70, 0, 0));
     }
     lists.push_back(sds_buildlist(TYPE_GROUP0, "ENDBLK", 0));
     for (ResultBuffer* list : lists) {
@@ -54,7 +54,8 @@ void AttributedBlock(const char* name, std::vector<std::string> tags, const Poin
     }
 }
 
-EntityName AttributedInsert(const char* block, const char* layer, double x, const std::vector<Attribute>& attributes) {
+EntityName AttributedInsert(const char* block, const char* layer, double x,
+                            const std::vector<Attribute>& attributes) {
     Point3 at = {x, 0, 0};
     std::vector<ResultBuffer*> lists;
     lists.push_back(sds_buildlist(TYPE_GROUP0, "INSERT", 8, layer, 2, block, 66, 1, 10, at, 0));

@@ -23,7 +23,8 @@ using Attribute = std::pair<std::string, std::string>;
 void AttributedBlock(const char* name, std::vector<std::string> tags, const Point3 base = nullptr);
 // A reference to the block at (x, 0) on the layer, with 66 1, the attributes given (ATTRIBs on the
 // reference's layer, in order) and its SEQEND. An empty list still gives 66 1 and the SEQEND.
-EntityName AttributedInsert(const char* block, const char* layer, double x, const std::vector<Attribute>& attributes);
+EntityName AttributedInsert(const char* block, const char* layer, double x,
+                            const std::vector<Attribute>& attributes);
 
 // The reference's attributes in order.
 std::vector<Attribute> AttributesOf(const EntityName& insert);

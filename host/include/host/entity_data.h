@@ -96,6 +96,12 @@ std::optional<Refusal> EditedGroups(const Drawing& drawing, const DbObject& obje
 // objects), before the extended data. `entity` tells whether `type` is an entity type.
 void PlaceGroup(GroupList& groups, std::string_view type, bool entity, const Group& group);
 
+// Starts the definition of a block from its completed BLOCK and ENDBLK lists: a new definition with
+// its BLOCK_RECORD (in releases that have them), or, when the drawing has a block of that name
+// (group 2), that definition emptied, its BLOCK taking the new flags and base point. Gives the
+// container the block's entities are appended to, and the handle that owns them (0 for none).
+ContainerId BeginBlockDefinition(Drawing& drawing, GroupList block, GroupList endblk, Handle* recordHandle);
+
 // Extended data of a list as sds_entmod and sds_entmake give it (the groups after -3, from the
 // first 1001): checked (registered applications, known codes, balanced 1002 braces, size) and
 // merged into `groups` application by application; a 1001 alone removes that application's data.
