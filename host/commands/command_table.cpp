@@ -7,7 +7,7 @@ namespace {
 
 const HostCommand kCommands[] = {
     {"UNDO", RunUndo, false},        {"U", RunU, false},
-    {"BLOCK", RunBlock, true},
+    {"-BLOCK", RunBlock, true},      {"BLOCK", RunBlock, true},
     {"-LAYER", RunLayer, true},      {"LAYER", RunLayer, true},
     {"CHANGE", RunChange, true},     {"CHPROP", RunChprop, true},
     {"MOVE", RunMove, true},         {"COPY", RunCopy, true},
