@@ -13,7 +13,7 @@
 #include <afx.h>
 
 #include <cmath>
-#include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -215,20 +215,37 @@ int CopyMultipleLoop(SelectionSetName& selection, Point3 base) {
     return STATUS_ERROR;
 }
 
-// Leaves out, in place, the objects of the set that lie on locked layers; a layer's state is looked
-// up once.
+// The names of the drawing's locked layers, upper-cased.
+std::set<std::string> LockedLayers() {
+    std::set<std::string> names;
+    for (ResultBuffer* record = sds_tblnext("LAYER", 1); record; record = sds_tblnext("LAYER", 0)) {
+        const ResultBuffer* name = FindGroup(record, 2);
+        const ResultBuffer* flags = FindGroup(record, 70);
+        if (name && name->value.string && flags && (flags->value.integer & 4)) {
+            CString upper = name->value.string;
+            upper.MakeUpper();
+            names.insert((LPCTSTR)upper);
+        }
+        sds_relrb(record);
+    }
+    return names;
+}
+
+// Leaves out, in place, the objects of the set that lie on locked layers; nothing to look at when no
+// layer is locked.
 void DropLockedObjects(SelectionSetName& selection) {
-    std::map<std::string, bool> locked;
+    std::set<std::string> locked = LockedLayers();
+    if (locked.empty())
+        return;
     EntityName entity;
     for (int32_t i = 0; sds_ssname(&selection, i, &entity) == STATUS_OK; ++i) {
         ResultBuffer* data = sds_entget(&entity);
         const ResultBuffer* layer = FindGroup(data, 8);
         bool drop = false;
         if (layer && layer->value.string) {
-            auto [at, added] = locked.try_emplace(layer->value.string, false);
-            if (added)
-                at->second = IsLayerLocked(layer->value.string);
-            drop = at->second;
+            CString upper = layer->value.string;
+            upper.MakeUpper();
+            drop = locked.count((LPCTSTR)upper) != 0;
         }
         sds_relrb(data);
         if (drop && sds_ssdel(&entity, &selection) == STATUS_OK)

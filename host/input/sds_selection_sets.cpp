@@ -70,9 +70,9 @@ int sds_ssname(const SelectionSetName* selection, int32_t index, EntityName* res
         return std::vector<std::string>{SetArgument(selection), std::to_string(index)};
     });
     const SelectionSet* set = SelectionSets::Get().Find(selection);
-    if (!set || !result || index < 0 || static_cast<std::size_t>(index) >= set->members().size())
+    if (!set || !result || index < 0 || static_cast<std::size_t>(index) >= set->size())
         return STATUS_ERROR;
-    *result = set->members()[static_cast<std::size_t>(index)];
+    *result = set->At(static_cast<std::size_t>(index));
     return STATUS_OK;
 }
 
@@ -81,7 +81,7 @@ int sds_sslength(const SelectionSetName* selection, int32_t* length) {
     const SelectionSet* set = SelectionSets::Get().Find(selection);
     if (!set || !length)
         return STATUS_ERROR;
-    *length = static_cast<int32_t>(set->members().size());
+    *length = static_cast<int32_t>(set->size());
     return STATUS_OK;
 }
 

@@ -12,21 +12,73 @@ constexpr std::int32_t kSetTag = 0x5353;
 
 } // namespace
 
-bool SelectionSet::Contains(const EntityName& entity) const { return keys_.count(EntityKey(entity)) != 0; }
+const std::vector<EntityName>& SelectionSet::members() const {
+    Compact();
+    return slots_;
+}
+
+void SelectionSet::Compact() const {
+    if (slots_.size() == positions_.size())
+        return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+        if (live_[i]) {
+            slots_[kept] = slots_[i];
+            positions_[EntityKey(slots_[kept])] = kept;
+            ++kept;
+        }
+    slots_.resize(kept);
+    live_.assign(kept, true);
+    counts_.clear();
+}
+
+void SelectionSet::BuildCounts() const {
+    counts_.assign(slots_.size() + 1, 0);
+    for (std::size_t i = 1; i <= slots_.size(); ++i) {
+        counts_[i] += live_[i - 1] ? 1 : 0;
+        std::size_t parent = i + (i & (~i + 1));
+        if (parent <= slots_.size())
+            counts_[parent] += counts_[i];
+    }
+}
+
+const EntityName& SelectionSet::At(std::size_t index) const {
+    if (slots_.size() == positions_.size())
+        return slots_[index];
+    if (counts_.empty())
+        BuildCounts();
+    // The slot holding the (index + 1)-th live member: descend the tree from its highest power of two.
+    std::size_t at = 0, remaining = index + 1, step = 1;
+    while (step * 2 <= slots_.size())
+        step *= 2;
+    for (; step > 0; step /= 2)
+        if (at + step <= slots_.size() && counts_[at + step] < remaining) {
+            at += step;
+            remaining -= counts_[at];
+        }
+    return slots_[at];
+}
 
 bool SelectionSet::Add(const EntityName& entity) {
-    if (!keys_.insert(EntityKey(entity)).second)
+    std::uint64_t key = EntityKey(entity);
+    if (positions_.count(key))
         return false;
-    members_.push_back(entity);
+    Compact();
+    positions_.emplace(key, slots_.size());
+    slots_.push_back(entity);
+    live_.push_back(true);
     return true;
 }
 
 bool SelectionSet::Remove(const EntityName& entity) {
-    if (keys_.erase(EntityKey(entity)) == 0)
+    auto found = positions_.find(EntityKey(entity));
+    if (found == positions_.end())
         return false;
-    members_.erase(std::find_if(members_.begin(), members_.end(), [&](const EntityName& member) {
-        return member.word[0] == entity.word[0] && member.word[1] == entity.word[1];
-    }));
+    std::size_t slot = found->second;
+    positions_.erase(found);
+    live_[slot] = false;
+    for (std::size_t i = slot + 1; !counts_.empty() && i < counts_.size(); i += i & (~i + 1))
+        --counts_[i];
     return true;
 }
 

@@ -20,18 +20,32 @@ inline std::uint64_t EntityKey(const EntityName& entity) {
            (std::uint64_t{static_cast<std::uint32_t>(entity.word[1])} << 32);
 }
 
+// Removing a member leaves a gap in its place, so that a walk that deletes members by index (look at
+// member i, delete it, look at member i again) costs a logarithmic step per member, not a shift of
+// the rest; the gaps are closed when the whole list is asked for.
 class SelectionSet {
 public:
-    const std::vector<EntityName>& members() const { return members_; }
-    bool Contains(const EntityName& entity) const;
+    // The members in order (closing the gaps first).
+    const std::vector<EntityName>& members() const;
+    std::size_t size() const { return positions_.size(); }
+    // The member at a position counted over the members, 0 <= index < size().
+    const EntityName& At(std::size_t index) const;
+    bool Contains(const EntityName& entity) const { return positions_.count(EntityKey(entity)) != 0; }
     // False when the entity was a member already (the set is unchanged).
     bool Add(const EntityName& entity);
     // False when the entity was no member.
     bool Remove(const EntityName& entity);
 
 private:
-    std::vector<EntityName> members_;
-    std::unordered_set<std::uint64_t> keys_;
+    void Compact() const;
+    void BuildCounts() const;
+
+    // The members and the gaps removals left; each live member's slot index by its key.
+    mutable std::vector<EntityName> slots_;
+    mutable std::vector<bool> live_;
+    mutable std::unordered_map<std::uint64_t, std::size_t> positions_;
+    // Live members per range of slots (a Fenwick tree), kept while gaps exist and a position was asked.
+    mutable std::vector<std::uint32_t> counts_;
 };
 
 class SelectionSets {

@@ -355,5 +355,38 @@ TEST_F(Selections, SetSemantics) {
     EXPECT_EQ(SelectionSets::Get().liveCount(), 0u);
 }
 
+TEST(SelectionSetOrder, RemovalsByIndexKeepTheOrderOfTheRest) {
+    SelectionSet set;
+    std::vector<EntityName> expected;
+    for (int i = 1; i <= 1000; ++i) {
+        EntityName name{{i, 7}};
+        set.Add(name);
+        if (i % 3 != 0 && i > 2 && i < 990)
+            expected.push_back(name);
+    }
+    // The walk of a command that leaves members out in place: look at member i, maybe delete it, and
+    // look at position i again.
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        int number = set.At(i).word[0];
+        if ((number % 3 == 0 || number <= 2 || number >= 990) && set.Remove(set.At(i)))
+            --i;
+    }
+    ASSERT_EQ(set.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(set.At(i).word[0], expected[i].word[0]) << i;
+    EXPECT_FALSE(set.Contains(EntityName{{3, 7}}));
+    EXPECT_FALSE(set.Remove(EntityName{{3, 7}}));
+    // Adding after removals appends; the whole list has no gaps.
+    EXPECT_TRUE(set.Add(EntityName{{3, 7}}));
+    EXPECT_FALSE(set.Add(EntityName{{4, 7}}));
+    expected.push_back(EntityName{{3, 7}});
+    ASSERT_EQ(set.members().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(set.members()[i].word[0], expected[i].word[0]);
+    EXPECT_TRUE(set.Remove(expected.front()));
+    EXPECT_EQ(set.At(0).word[0], expected[1].word[0]);
+    EXPECT_EQ(set.At(set.size() - 1).word[0], 3);
+}
+
 } // namespace
 } // namespace host::testing
