@@ -2,8 +2,8 @@
 // all of them in the pick-first set. TCASE (upper case), TJUST ("MC") and TCOUNT (order X, prefix)
 // run through Toolbelt.dll as a user would start them (the selection made at the command prompt is
 // timed alone too); each is set beside a bare pass of what it must
-// do at least: sds_entget and sds_entmod of every text (with sds_textbox for TJUST). The drawing keeps
-// no undo records, for the commands and the bare passes alike.
+// do at least: sds_entget and a changing sds_entmod of every text (with sds_textbox for TJUST). The drawing
+// keeps no undo records, for the commands and the bare passes alike.
 #include "host/calllog.h"
 #include "host/harness.h"
 #include "host/session.h"
@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -75,14 +76,17 @@ Fixture& TheFixture() {
 }
 
 // Loads the library, selects every text at the command prompt, and runs the command with its answers
-// (none: the selection alone, which the other figures include).
-void RunOnAllTexts(benchmark::State& state, std::initializer_list<std::string_view> lines) {
+// (none: the selection alone, which the other figures include). Iterations take the answers of
+// `lines` by turns, so that each of them changes every text.
+void RunOnAllTexts(benchmark::State& state, std::vector<std::vector<std::string_view>> lines) {
     Fixture& fixture = TheFixture();
+    std::size_t turn = 0;
     for (auto _ : state) {
         state.PauseTiming();
         standin::Transcript::Get().Clear();
         fixture.session->Type({fixture.selectTexts});
-        fixture.session->Type(lines);
+        for (std::string_view line : lines[turn++ % lines.size()])
+            fixture.session->Type({line});
         state.ResumeTiming();
         RunOutcome run = fixture.session->RunLibrary(std::string(VORL_HOST_DIR) + "/Toolbelt.dll");
         if (!run.libraryLoaded || fixture.session->UserFailed()) {
@@ -93,7 +97,8 @@ void RunOnAllTexts(benchmark::State& state, std::initializer_list<std::string_vi
     state.SetItemsProcessed(state.iterations() * kTexts);
 }
 
-// Reads and writes back every text, measuring its box first when `box` is set.
+// Reads and writes back every text with the case of its first letter turned, measuring its box
+// first when `box` is set.
 void BarePass(benchmark::State& state, bool box) {
     Fixture& fixture = TheFixture();
     for (auto _ : state) {
@@ -102,6 +107,9 @@ void BarePass(benchmark::State& state, bool box) {
             Point3 lower = {}, upper = {};
             if (box)
                 sds_textbox(list, lower, upper);
+            for (ResultBuffer* node = list; node; node = node->next)
+                if (node->type == 1)
+                    node->value.string[0] ^= 0x20;
             benchmark::DoNotOptimize(sds_entmod(list));
             sds_relrb(list);
         }
@@ -109,10 +117,12 @@ void BarePass(benchmark::State& state, bool box) {
     state.SetItemsProcessed(state.iterations() * kTexts);
 }
 
-void SelectionAlone(benchmark::State& state) { RunOnAllTexts(state, {}); }
-void Tcase(benchmark::State& state) { RunOnAllTexts(state, {"TCASE", "::check 1024", "::click 1"}); }
-void Tjust(benchmark::State& state) { RunOnAllTexts(state, {"TJUST", "MC"}); }
-void Tcount(benchmark::State& state) { RunOnAllTexts(state, {"TCOUNT", "X", "", "P"}); }
+void SelectionAlone(benchmark::State& state) { RunOnAllTexts(state, {{}}); }
+void Tcase(benchmark::State& state) {
+    RunOnAllTexts(state, {{"TCASE", "::check 1024", "::click 1"}, {"TCASE", "::check 1022", "::click 1"}});
+}
+void Tjust(benchmark::State& state) { RunOnAllTexts(state, {{"TJUST", "MC"}, {"TJUST", "BL"}}); }
+void Tcount(benchmark::State& state) { RunOnAllTexts(state, {{"TCOUNT", "X", "", "P"}}); }
 void BareEntgetEntmod(benchmark::State& state) { BarePass(state, false); }
 void BareEntgetTextboxEntmod(benchmark::State& state) { BarePass(state, true); }
 

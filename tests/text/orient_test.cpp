@@ -46,9 +46,12 @@ InsertWithAttributes MakeInsert(double x, std::vector<Xy> attributePoints) {
     sds_relrb(list);
     Point3 at = {x, 0, 0};
     InsertWithAttributes made;
-    EXPECT_EQ(sds_entmake(sds_buildlist(TYPE_GROUP0, "INSERT", 8, "0", 2, "B", 10, at, 66,
-                                        attributePoints.empty() ? 0 : 1, 0)),
-              STATUS_OK);
+    auto make = [](ResultBuffer* part) {
+        EXPECT_EQ(sds_entmake(part), STATUS_OK);
+        sds_relrb(part);
+    };
+    make(
+        sds_buildlist(TYPE_GROUP0, "INSERT", 8, "0", 2, "B", 10, at, 66, attributePoints.empty() ? 0 : 1, 0));
     for (const Xy& point : attributePoints) {
         Point3 p = {point.x, point.y, 0};
         ResultBuffer* attribute = sds_buildlist(TYPE_GROUP0, "ATTRIB", 8, "0", 10, p, 40, 2.5, 1, "box", 2,
@@ -56,9 +59,8 @@ InsertWithAttributes MakeInsert(double x, std::vector<Xy> attributePoints) {
         EXPECT_EQ(sds_entmake(attribute), STATUS_OK);
         sds_relrb(attribute);
     }
-    if (!attributePoints.empty()) {
-        EXPECT_EQ(sds_entmake(sds_buildlist(TYPE_GROUP0, "SEQEND", 0)), STATUS_OK);
-    }
+    if (!attributePoints.empty())
+        make(sds_buildlist(TYPE_GROUP0, "SEQEND", 0));
     sds_entlast(&made.insert);
     EntityName current = made.insert, next = {};
     for (std::size_t i = 0; i < attributePoints.size() && sds_entnext(&current, &next) == STATUS_OK; ++i) {
