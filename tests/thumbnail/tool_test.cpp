@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -148,9 +149,35 @@ TEST_F(ToolTest, ADrawingWithoutThumbnailExitsWith1AndLeavesTheOutputAlone) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("no thumbnail"), std::string::npos) << run.output;
     EXPECT_EQ(ReadAll(WorkPath("none.bmp")), (std::vector<BYTE>{'k', 'e', 'p', 't'}));
-    ToolRun missing = RunTool({WorkPath("missing.dwg"), WorkPath("missing.bmp")});
-    EXPECT_EQ(missing.status, 1);
-    EXPECT_FALSE(std::filesystem::exists(WorkPath("missing.bmp")));
+}
+
+// A drawing that is missing or cannot be read is an error naming the file, not a drawing without
+// thumbnail; the others are still done.
+TEST_F(ToolTest, ADrawingThatCannotBeReadIsAnErrorNamingIt) {
+    Register();
+    std::filesystem::create_directory(WorkPath("folder.dwg"));
+    ASSERT_EQ(mkfifo(WorkPath("pipe.dwg").c_str(), 0644), 0);
+    for (const char* name : {"missing.dwg", "folder.dwg", "pipe.dwg"}) {
+        SCOPED_TRACE(name);
+        ToolRun run = RunTool({WorkPath(name), WorkPath("out.bmp")});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.output.find("thumbnail: " + WorkPath(name) + ": cannot be read"), std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("no thumbnail"), std::string::npos) << run.output;
+        EXPECT_FALSE(std::filesystem::exists(WorkPath("out.bmp")));
+    }
+    std::filesystem::create_directory(WorkPath("thumbs"));
+    ToolRun several = RunTool({"--out", WorkPath("thumbs"), WorkPath("missing.dwg"),
+                               WriteDrawing("none.dwg", 0), WriteDrawing("wide.dwg")});
+    EXPECT_EQ(several.status, 2) << "the error outweighs the drawing without thumbnail";
+    EXPECT_TRUE(std::filesystem::exists(WorkPath("thumbs/wide.bmp")));
+}
+
+// HRESULTs are printed as their 32 bits.
+TEST_F(ToolTest, AFailedRegistrationCallPrintsItsResultInEightDigits) {
+    ToolRun run = RunTool({"--unregister", kServer});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("DllUnregisterServer failed (0x8002801D)"), std::string::npos) << run.output;
 }
 
 TEST_F(ToolTest, OutWritesOneBitmapPerDrawing) {

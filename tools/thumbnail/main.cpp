@@ -11,13 +11,15 @@
 // the answer is E_PENDING) and takes the bitmap (IExtractImage::Extract), which it then owns.
 //
 // Exit status: 0 when every drawing gave a thumbnail, 1 when one gave none (its bitmap file is not
-// written), 2 for a usage or registration error. Paths are Linux paths.
+// written), 2 for a usage or registration error or a drawing that is missing or cannot be read.
+// Paths are Linux paths.
 #include <windows.h>
 #include <objbase.h>
 #include <shobjidl.h>
 
 #include "standin/paths.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -28,6 +30,8 @@ namespace {
 
 const int EXIT_NO_THUMBNAIL = 1;
 const int EXIT_USAGE = 2;
+// A drawing that is missing or cannot be read.
+const int EXIT_ERROR = 2;
 // The size the browser asks for; the extractor gives what the drawing holds, at most this.
 const LONG THUMBNAIL_SIDE = 100;
 
@@ -38,6 +42,10 @@ const char kUsage[] = "usage: thumbnail.exe --register DLL\n"
 
 // The registry key whose default value names the thumbnail extractor of ".dwg" files.
 const char kExtractorKey[] = ".dwg\\shellex\\{BB2E617C-0920-11d1-9A0B-00C04FC2D6C1}";
+
+// An HRESULT's 32 bits as the platform prints them ("0x%08lX" gives 0x8002801D, not the value
+// widened with its sign).
+unsigned long Bits(HRESULT hr) { return static_cast<unsigned long>(static_cast<ULONG>(hr)); }
 
 bool ToWindowsPath(const std::string& linuxPath, std::string& windowsPath) {
     if (standin::LinuxToWindowsPath(linuxPath, windowsPath))
@@ -72,8 +80,7 @@ int CallRegistration(const std::string& server, bool doRegister) {
     HRESULT hr = call != nullptr ? call() : CO_E_ERRORINDLL;
     FreeLibrary(module);
     if (FAILED(hr)) {
-        std::fprintf(stderr, "thumbnail: %s: %s failed (0x%08lX)\n", server.c_str(), name,
-                     static_cast<unsigned long>(hr));
+        std::fprintf(stderr, "thumbnail: %s: %s failed (0x%08lX)\n", server.c_str(), name, Bits(hr));
         return EXIT_USAGE;
     }
     std::printf("%s: %s\n", server.c_str(), doRegister ? "registered" : "unregistered");
@@ -101,8 +108,7 @@ IClassFactory* FindExtractor() {
     HRESULT hr = CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
                                   reinterpret_cast<void**>(&factory));
     if (FAILED(hr)) {
-        std::fprintf(stderr, "thumbnail: the extractor %s cannot be reached (0x%08lX)\n", text,
-                     static_cast<unsigned long>(hr));
+        std::fprintf(stderr, "thumbnail: the extractor %s cannot be reached (0x%08lX)\n", text, Bits(hr));
         return nullptr;
     }
     return factory;
@@ -144,16 +150,33 @@ bool WriteBitmapFile(HBITMAP bitmap, const std::string& windowsPath) {
     return CloseHandle(file) && ok;
 }
 
-// One drawing: 0 with the bitmap file written, or EXIT_NO_THUMBNAIL after a message.
+// Whether the drawing can be opened for reading, as the extractor opens it; a message naming the
+// file when not (a missing file, a folder, a named pipe, no permission).
+bool IsReadable(const std::string& drawing, const std::string& windowsPath) {
+    HANDLE file = CreateFileA(windowsPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        std::fprintf(stderr, "thumbnail: %s: cannot be read (error %lu)\n", drawing.c_str(),
+                     static_cast<unsigned long>(GetLastError()));
+        return false;
+    }
+    CloseHandle(file);
+    return true;
+}
+
+// One drawing: 0 with the bitmap file written, EXIT_NO_THUMBNAIL when it has none, EXIT_ERROR when
+// it cannot be read; after a message in both cases.
 int Thumbnail(IClassFactory* factory, const std::string& drawing, const std::string& output) {
     std::string drawingPath, outputPath;
     if (!ToWindowsPath(drawing, drawingPath) || !ToWindowsPath(output, outputPath))
         return EXIT_NO_THUMBNAIL;
+    if (!IsReadable(drawing, drawingPath))
+        return EXIT_ERROR;
     IPersistFile* file = nullptr;
     HRESULT hr = factory->CreateInstance(nullptr, IID_IPersistFile, reinterpret_cast<void**>(&file));
     if (FAILED(hr)) {
         std::fprintf(stderr, "thumbnail: %s: the extractor cannot be made (0x%08lX)\n", drawing.c_str(),
-                     static_cast<unsigned long>(hr));
+                     Bits(hr));
         return EXIT_NO_THUMBNAIL;
     }
     IExtractImage* image = nullptr;
@@ -206,9 +229,9 @@ int Thumbnails(const std::vector<std::pair<std::string, std::string>>& jobs) {
     if (factory == nullptr) {
         status = EXIT_USAGE;
     } else {
+        // An error outweighs a drawing without thumbnail.
         for (const auto& [drawing, output] : jobs)
-            if (Thumbnail(factory, drawing, output) != 0)
-                status = EXIT_NO_THUMBNAIL;
+            status = std::max(status, Thumbnail(factory, drawing, output));
         factory->Release();
     }
     CoUninitialize();
