@@ -11,23 +11,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
 using testserver::ServerTest;
 
-struct Fixture {
+// What the fixtures' list says of the drawings it names: the size of the bitmap that the
+// directory's last bitmap entry holds. Every drawing in the folder is tested, these and any other.
+struct KnownPreview {
     const char* file;
-    // The bitmap the directory's last bitmap entry holds, as the fixtures' list gives it; 0 for none.
     LONG width;
     LONG height;
 };
 
-const Fixture kFixtures[] = {
+const KnownPreview kKnownPreviews[] = {
     {"r13-example.dwg", 216, 140},       {"r14-v.dwg", 180, 116},
     {"r2000-line.dwg", 256, 102},        {"r2004-surface.dwg", 160, 140},
     {"r2007-two-bitmaps.dwg", 180, 112}, {"r2013-png-preview.dwg", 0, 0},
@@ -35,26 +39,57 @@ const Fixture kFixtures[] = {
     {"r11-entities.dwg", 0, 0},
 };
 
+// The drawings of the folder (".dwg" in any letter case), in name order.
+std::vector<std::filesystem::path> DrawingsIn(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> drawings;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder)) {
+        std::string extension = entry.path().extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        if (entry.is_regular_file() && extension == ".dwg")
+            drawings.push_back(entry.path());
+    }
+    std::sort(drawings.begin(), drawings.end());
+    return drawings;
+}
+
 uint32_t U32(const std::vector<BYTE>& bytes, size_t at) {
     uint32_t value = 0;
     std::memcpy(&value, bytes.data() + at, 4);
     return value;
 }
 
-// The thumbnail's pixels worked out from the file directly: the last bitmap entry, an 8-bit bitmap
-// whose table has black and white exchanged, its centre square counted from the top.
-std::vector<uint32_t> ExpectedThumbnail(const std::vector<BYTE>& bytes, LONG& width, LONG& height) {
-    uint32_t address = U32(bytes, 13);
-    int count = static_cast<signed char>(bytes.at(address + 20));
+// The start of the bitmap that the file's preview directory names last, read from the file
+// directly; 0 when the directory is not there, names an entry of an unknown kind or no bitmap.
+uint32_t LastBitmapStart(const std::vector<BYTE>& bytes) {
+    if (bytes.size() < 17)
+        return 0;
+    uint64_t address = U32(bytes, 13);
+    if (address + 21 > bytes.size())
+        return 0;
+    int count = static_cast<signed char>(bytes[address + 20]);
+    if (count < 1 || count > 3 || address + 21 + 9 * uint64_t(count) > bytes.size())
+        return 0;
     uint32_t start = 0;
-    for (int i = 0; i < count; ++i)
-        if (bytes.at(address + 21 + 9 * size_t(i)) == 2)
+    for (int i = 0; i < count; ++i) {
+        BYTE code = bytes[address + 21 + 9 * size_t(i)];
+        if (code < 1 || code > 3)
+            return 0;
+        if (code == 2)
             start = U32(bytes, address + 22 + 9 * size_t(i));
+    }
+    return start;
+}
+
+// The thumbnail's pixels worked out from the file directly: an 8-bit bitmap whose table has black
+// and white exchanged, its centre square counted from the top.
+std::vector<uint32_t> ExpectedThumbnail(const std::vector<BYTE>& bytes, uint32_t start, LONG& width,
+                                        LONG& height) {
     BITMAPINFOHEADER header;
     std::memcpy(&header, bytes.data() + start, sizeof header);
     width = header.biWidth;
     height = header.biHeight;
-    EXPECT_EQ(header.biBitCount, 8);
+    EXPECT_EQ(header.biBitCount, 8) << "the real previews are 8-bit";
     size_t colours = header.biClrUsed ? header.biClrUsed : 256;
     std::vector<uint32_t> table(colours);
     for (size_t i = 0; i < colours; ++i) {
@@ -78,12 +113,21 @@ TEST_F(FixtureTest, RealDrawingsGiveTheCentreOfTheirBitmapPreview) {
     const std::filesystem::path folder = std::filesystem::path(VORL_SHARED_DIR) / "fixtures" / "dwg";
     if (!std::filesystem::is_directory(folder))
         GTEST_SKIP() << "no real drawings at " << folder << "; skipped";
-    for (const Fixture& fixture : kFixtures) {
-        SCOPED_TRACE(fixture.file);
-        const std::filesystem::path path = folder / fixture.file;
+    const std::vector<std::filesystem::path> drawings = DrawingsIn(folder);
+    EXPECT_FALSE(drawings.empty()) << "no drawings in " << folder;
+    for (const std::filesystem::path& path : drawings) {
+        SCOPED_TRACE(path.filename().string());
         std::ifstream in(path, std::ios::binary);
         ASSERT_TRUE(in) << path;
         const std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const uint32_t start = LastBitmapStart(bytes);
+        const KnownPreview* known = nullptr;
+        for (const KnownPreview& preview : kKnownPreviews)
+            if (path.filename() == preview.file)
+                known = &preview;
+        if (known) {
+            EXPECT_EQ(start != 0, known->width != 0) << "the directory as the fixtures' list describes it";
+        }
 
         std::string windowsPath;
         ASSERT_TRUE(standin::LinuxToWindowsPath(path.string(), windowsPath));
@@ -97,19 +141,21 @@ TEST_F(FixtureTest, RealDrawingsGiveTheCentreOfTheirBitmapPreview) {
         image->Release();
         file->Release();
 
-        if (fixture.width == 0) {
+        if (start == 0) {
             EXPECT_EQ(hr, E_FAIL);
             EXPECT_EQ(bitmap, nullptr);
             continue;
         }
         ASSERT_EQ(hr, S_OK);
         LONG width = 0, height = 0;
-        std::vector<uint32_t> expected = ExpectedThumbnail(bytes, width, height);
-        EXPECT_EQ(width, fixture.width);
-        EXPECT_EQ(height, fixture.height);
+        std::vector<uint32_t> expected = ExpectedThumbnail(bytes, start, width, height);
+        if (known) {
+            EXPECT_EQ(width, known->width);
+            EXPECT_EQ(height, known->height);
+        }
         BITMAP size{};
         GetObject(bitmap, sizeof size, &size);
-        LONG side = std::min({fixture.width, fixture.height, LONG(100)});
+        LONG side = std::min({width, height, LONG(100)});
         EXPECT_EQ(size.bmWidth, side);
         EXPECT_EQ(size.bmHeight, side);
         std::vector<uint32_t> pixels = testdib::Pixels(bitmap);
