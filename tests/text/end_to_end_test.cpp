@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -93,6 +94,51 @@ TEST_F(TextsOnARealDrawing, UpperCaseKeepsTheParagraphBreaksAndUndoSavesTheTexts
     LayerTexts undone =
         ReadLayerTexts(RunAndSave(std::string(kSelectLayerTexts) + "TCASE\n::check 1024\n::click 1\nU\n"));
     EXPECT_EQ(undone, before);
+}
+
+// "x,y" of a point field as two numbers.
+std::pair<double, double> Point(const std::string& field) {
+    std::size_t comma = field.find(',');
+    if (comma == std::string::npos) {
+        ADD_FAILURE() << "no point: \"" << field << "\"";
+        return {NAN, NAN};
+    }
+    return {std::stod(field.substr(0, comma)), std::stod(field.substr(comma + 1))};
+}
+
+void ExpectPoint(const std::string& field, double x, double y) {
+    auto [actualX, actualY] = Point(field);
+    EXPECT_NEAR(actualX, x, 1e-4) << field;
+    EXPECT_NEAR(actualY, y, 1e-4) << field;
+}
+
+TEST_F(TextsOnARealDrawing, MiddleCentreJustificationPlacesTheAlignmentOnTheBoxOfEachText) {
+    LayerTexts before = ReadLayerTexts(kDrawing);
+    LayerTexts after =
+        ReadLayerTexts(RunAndSave(std::string(kSelectLayerTexts) + "TCASE\n::check 1024\n::click 1\n" +
+                                  kSelectLayerTexts + "TJUST\nMC\n"));
+    ASSERT_EQ(after.size(), 5u);
+    // The host's font model: a byte advances half the height, the box is one height high.
+    // 17B: 'TEKSTO SIMPLA', height 100, no rotation: a box of 650 by 100 on its start point.
+    auto [x, y] = Point(before["17B"]["10"]);
+    EXPECT_EQ(after["17B"]["72"], "1");
+    EXPECT_EQ(after["17B"]["73"], "2");
+    ExpectPoint(after["17B"]["11"], x + 325, y + 50);
+    ExpectPoint(after["17B"]["10"], x, y);
+    // 4E3: 'XX', height 280.7367083008678, turned by 18.42545651388188 degrees: a square box of one
+    // height; its middle lies half a height along the baseline and half a height across it.
+    auto [tx, ty] = Point(before["4E3"]["10"]);
+    const double h = 280.7367083008678, r = 18.42545651388188 * 3.14159265358979323846 / 180;
+    EXPECT_EQ(after["4E3"]["72"], "1");
+    EXPECT_EQ(after["4E3"]["73"], "2");
+    ExpectPoint(after["4E3"]["11"], tx + h / 2 * std::cos(r) - h / 2 * std::sin(r),
+                ty + h / 2 * std::sin(r) + h / 2 * std::cos(r));
+    // 179: three paragraphs of height 50, the widest 'TEKSTO GRANDA NUR POR TESTI.' (28 bytes): a box
+    // of 700 by 50 * (1 + 2 * 5/3) hanging from the top left, which moves to the middle centre.
+    auto [mx, my] = Point(before["179"]["10"]);
+    EXPECT_EQ(before["179"]["71"], "1");
+    EXPECT_EQ(after["179"]["71"], "5");
+    ExpectPoint(after["179"]["10"], mx + 350, my - 50 * (1 + 2 * 5.0 / 3) / 2);
 }
 
 } // namespace

@@ -165,6 +165,7 @@ TEST_F(TextJoin, WordWrapSpansTheTextsAlongTheFirstTextsBaseline) {
         EXPECT_NEAR(RealGroup(mtext, 41), c.width, 1e-9);
         ExpectNear(PointGroup(mtext, 10), c.insertion);
         ExpectNear(PointGroup(mtext, 11), {std::cos(c.rotation), std::sin(c.rotation)});
+        EXPECT_NEAR(RealGroup(mtext, 50), c.rotation, 1e-9) << "the rotation follows the direction";
     }
 }
 

@@ -139,6 +139,8 @@ TEST_F(TextOrient, AnMTextTurnsAboutTheCentreOfItsBoxWhateverItsAttachment) {
         ExpectNear(PointGroup(mtext, 10), c.insertion);
         EXPECT_NEAR(RealGroup(mtext, 50), c.newRotation, 1e-12);
         EXPECT_EQ(ShortGroup(mtext, 71), c.attachment);
+        // The direction a DXF reader takes turns with it.
+        ExpectNear(PointGroup(mtext, 11), {std::cos(c.newRotation), std::sin(c.newRotation)});
     }
 }
 
