@@ -73,17 +73,6 @@ bool OnChosenLayer(const ResultBuffer* entity, CStringArray& layers) {
     return FindLayerName(layers, GroupText(entity, 8), true) >= 0;
 }
 
-// Deletes every entity of the drawing on the layer.
-void EraseLayerObjects(const char* layer) {
-    SelectionSetName set;
-    if (SelectEntitiesOnLayer(layer, &set) != STATUS_OK)
-        return;
-    EntityName entity;
-    for (int32_t i = 0; sds_ssname(&set, i, &entity) == STATUS_OK; ++i)
-        sds_entdel(&entity);
-    sds_ssfree(&set);
-}
-
 // Erases every reference to the block.
 void EraseReferences(const char* blockName) {
     CString pattern = EscapeWildcards(blockName);
@@ -139,6 +128,16 @@ void DeleteLayers(CStringArray& layers, const CStringArray& blocks) {
 }
 
 } // namespace
+
+void EraseLayerObjects(const char* layer) {
+    SelectionSetName set;
+    if (SelectEntitiesOnLayer(layer, &set) != STATUS_OK)
+        return;
+    EntityName entity;
+    for (int32_t i = 0; sds_ssname(&set, i, &entity) == STATUS_OK; ++i)
+        sds_entdel(&entity);
+    sds_ssfree(&set);
+}
 
 void CollectBlocksUsingLayers(CStringArray& layers, CStringArray& blocks) {
     ForEachTableRecord("BLOCK", [&](const ResultBuffer* record) {

@@ -170,19 +170,25 @@ int MoveBlockEntitiesToLayer(CStringArray& layers, const char* target) {
     return STATUS_OK;
 }
 
+void MoveLayerObjects(const char* layer, const char* target) {
+    SelectionSetName set;
+    if (SelectEntitiesOnLayer(layer, &set) != STATUS_OK)
+        return;
+    CStringArray from;
+    from.Add(layer);
+    EntityName entity;
+    for (int32_t member = 0; sds_ssname(&set, member, &entity) == STATUS_OK; ++member) {
+        ResultBuffer* list = sds_entget(&entity);
+        if (list && MoveToLayer(list, from, target))
+            sds_entupd(&entity);
+        sds_relrb(list);
+    }
+    sds_ssfree(&set);
+}
+
 int MoveLayersAndPurge(CStringArray& layers, const char* target) {
     for (int i = 0; i < layers.GetSize(); ++i) {
-        SelectionSetName set;
-        if (SelectEntitiesOnLayer(layers[i], &set) == STATUS_OK) {
-            EntityName entity;
-            for (int32_t member = 0; sds_ssname(&set, member, &entity) == STATUS_OK; ++member) {
-                ResultBuffer* list = sds_entget(&entity);
-                if (list && MoveToLayer(list, layers, target))
-                    sds_entupd(&entity);
-                sds_relrb(list);
-            }
-            sds_ssfree(&set);
-        }
+        MoveLayerObjects(layers[i], target);
         sds_printf("%s%s%s%s%s", (LPCTSTR)Text(IDS_MERGING), (LPCTSTR)layers[i],
                    (LPCTSTR)Text(IDS_MERGING_INTO), target, (LPCTSTR)Text(IDS_MERGING_SUFFIX));
     }

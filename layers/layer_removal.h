@@ -7,6 +7,8 @@
 
 // LAYDEL: the warning, the confirmation and, on Yes, the deletion. STATUS_OK on every ending.
 int ConfirmAndDeleteLayers(CStringArray& layers);
+// Deletes every entity of the drawing on the layer.
+void EraseLayerObjects(const char* layer);
 // The named, not externally referenced block definitions holding entities on the layers, each once,
 // in block-table order.
 void CollectBlocksUsingLayers(CStringArray& layers, CStringArray& blocks);
@@ -24,5 +26,7 @@ int ConfirmAndMergeLayers(CStringArray& layers, const char* target);
 // Puts every entity of every block definition that lies on one of the layers onto the target, and
 // says how many definitions changed. STATUS_OK.
 int MoveBlockEntitiesToLayer(CStringArray& layers, const char* target);
+// Puts every entity of the drawing on the layer onto the target.
+void MoveLayerObjects(const char* layer, const char* target);
 // Puts every entity of the drawing on the layers onto the target and purges the layers. STATUS_OK.
 int MoveLayersAndPurge(CStringArray& layers, const char* target);

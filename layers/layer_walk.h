@@ -87,6 +87,9 @@ private:
     CBitmap m_pickBitmap;
 };
 
+// The number of objects of the drawing on the layers.
+long CountObjectsOnLayers(const CStringArray& layers);
+
 // The counts of the drawing's layers, the walk list's selected layers and their objects.
 class CLayerStatDlg : public CDialog {
 public:

@@ -233,6 +233,26 @@ void CLayerWalkList::OnDeleteFilter() {
     dialog.m_filterCheck.EnableWindow(FALSE);
 }
 
+// One selection of the objects on any of the layers: the layers are distinct, so its size is the
+// sum of their counts, found in one pass over the drawing.
+long CountObjectsOnLayers(const CStringArray& layers) {
+    if (layers.IsEmpty())
+        return 0;
+    CString pattern = JoinLayerNames(layers, false);
+    ResultBuffer filter = {};
+    filter.type = 8;
+    filter.value.string = pattern.GetBuffer(pattern.GetLength());
+    SelectionSetName set;
+    int status = sds_ssget("X", nullptr, nullptr, &filter, &set);
+    pattern.ReleaseBuffer();
+    if (status != STATUS_OK)
+        return 0;
+    int32_t length = 0;
+    sds_sslength(&set, &length);
+    sds_ssfree(&set);
+    return length;
+}
+
 BEGIN_MESSAGE_MAP(CLayerStatDlg, CDialog)
 END_MESSAGE_MAP()
 
@@ -251,16 +271,10 @@ BOOL CLayerStatDlg::OnInitDialog() {
     // The walk dialog owns this one while it runs.
     CLayerWalkDlg& walk = *static_cast<CLayerWalkDlg*>(GetOwner());
     std::vector<int> selected = SelectedItems(walk.m_layerList);
-    long objects = 0;
-    for (int index : selected) {
-        SelectionSetName set;
-        if (SelectEntitiesOnLayer(WalkItemName(ItemText(walk.m_layerList, index)), &set) != STATUS_OK)
-            continue;
-        int32_t length = 0;
-        if (sds_sslength(&set, &length) == STATUS_OK)
-            objects += length;
-        sds_ssfree(&set);
-    }
+    CStringArray layers;
+    for (int index : selected)
+        layers.Add(WalkItemName(ItemText(walk.m_layerList, index)));
+    long objects = CountObjectsOnLayers(layers);
     m_layerCount.SetWindowText(CountText(walk.m_allLayers.GetSize()));
     m_selectedCount.SetWindowText(CountText(static_cast<long>(selected.size())));
     m_objectCount.SetWindowText(CountText(objects));

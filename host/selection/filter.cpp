@@ -87,7 +87,10 @@ double Tolerance(double a, double b) {
 // A small table from interned texts (equal texts share one pointer) to the result of a string test,
 // so that a test on a layer name is matched once per layer, not once per entity.
 struct SelectionFilter::StringCache {
-    static constexpr std::size_t kSize = 256;
+    static constexpr std::size_t kSize = 4096;
+    // A text whose place is not found within these many probes is matched without the table, so a
+    // drawing with more layers than the table holds does not search the whole table per entity.
+    static constexpr std::size_t kProbes = 8;
     struct Entry {
         const char* text = nullptr;
         bool result = false;
@@ -98,10 +101,10 @@ struct SelectionFilter::StringCache {
         return (reinterpret_cast<std::uintptr_t>(text) >> 3) * 0x9E3779B1u;
     }
 
-    // The slot of the text, or of the empty place to keep it in; null when the table is full.
+    // The slot of the text, or of the empty place to keep it in; null when neither is near.
     Entry* Find(const char* text) {
         std::size_t index = Hash(text) % kSize;
-        for (std::size_t probe = 0; probe < kSize; ++probe, index = (index + 1) % kSize) {
+        for (std::size_t probe = 0; probe < kProbes; ++probe, index = (index + 1) % kSize) {
             Entry& entry = entries[index];
             if (entry.text == text || entry.text == nullptr) {
                 return &entry;
