@@ -7,7 +7,6 @@
 #include <toolbelt/command_table.h>
 #include <toolbelt/dialog_icon.h>
 #include <toolbelt/list_helpers.h>
-#include <toolbelt/module_handle.h>
 
 #include <afxwin.h>
 

@@ -8,7 +8,6 @@
 #include <toolbelt/command_table.h>
 #include <toolbelt/dialog_icon.h>
 #include <toolbelt/list_helpers.h>
-#include <toolbelt/module_handle.h>
 #include <toolbelt/sysvars.h>
 
 #include <resource.h>

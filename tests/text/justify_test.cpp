@@ -173,20 +173,16 @@ TEST_F(TextJustify, OneUndoTakesTheWholeChangeBack) {
     }
 }
 
-TEST_F(TextJustify, ATextWithoutAGroupItReadsIsLeftUnchanged) {
+TEST_F(TextJustify, AnMTextWithoutAttachmentOrRotationIsJustifiedFromTheDefaults) {
     host::TestSession session(VORL_HOST_DIR);
+    host::SetTextBoxOverride("x", 4, 2);
     Point3 at = {1, 2, 0};
     EntityName text =
         runtime_testing::Make(sds_buildlist(TYPE_GROUP0, "MTEXT", 8, "0", 10, at, 40, 2.5, 1, "x", 0));
-    bool complete = HasGroup(text, 71) && HasGroup(text, 50);
     RunLines(session, {Select({text}), "TJUST", "BR"});
-    if (complete) {
-        // The host gives the groups the file left out, so the text is justified.
-        EXPECT_EQ(ShortGroup(text, 71), 9);
-    } else {
-        EXPECT_THAT(session.Transcript(), HasSubstr("\n 0 个对象被修改。\n"));
-        ExpectNear(PointGroup(text, 10), {1, 2});
-    }
+    EXPECT_EQ(ShortGroup(text, 71), 9);
+    ExpectNear(PointGroup(text, 10), {5, 0});
+    EXPECT_THAT(session.Transcript(), HasSubstr("\n 1 个对象被修改。\n"));
 }
 
 } // namespace
