@@ -3,9 +3,12 @@
 #include "select_test_support.h"
 
 #include "host/session.h"
+#include "host/variables.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -265,6 +268,76 @@ TEST(SysVarBrowser, OneUndoTakesBackWhatOkSet) {
                {"::settext 1061 2", "::choose 1042 USERI1", "::settext 1061 9", "::click 1", "U"});
     EXPECT_EQ(Variable("USERI1"), 0);
     EXPECT_EQ(RealVariable("LTSCALE"), 1.0);
+}
+
+} // namespace
+
+namespace {
+
+// The shipped catalogue against the host's table of variables.
+TEST(ShippedCatalogue, NamesEveryHostVariableWithItsTypeAndWritability) {
+    std::string bytes = ReadBytes(std::string(VORL_HOST_DIR) + "/sysvdlg.dat");
+    ASSERT_FALSE(bytes.empty());
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < bytes.size();) {
+        std::size_t end = bytes.find("\r\n", start);
+        ASSERT_NE(end, std::string::npos) << "every line ends with CR LF";
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    std::map<std::string, std::string> types; // name with marker -> type
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.empty() || (line[0] != '!' && line[0] != '#'))
+            continue;
+        std::vector<std::string> fields;
+        for (std::size_t start = 1, bar; (bar = line.find('|', start)) != std::string::npos; start = bar + 1)
+            fields.push_back(line.substr(start, bar - start));
+        ASSERT_EQ(fields.size(), 3u) << line;
+        const host::VarDef* def = host::FindVarDef(fields[0]);
+        ASSERT_NE(def, nullptr) << line;
+        EXPECT_EQ(line[0] == '#', (def->flags & host::kVarReadOnly) != 0) << line;
+        const std::string& type = fields[1];
+        switch (def->type) {
+        case host::VarType::Short:
+            EXPECT_TRUE(type == "Integer" || (type == "Switch" && (std::string(def->initial) == "0" ||
+                                                                   std::string(def->initial) == "1")))
+                << line;
+            break;
+        case host::VarType::Real:
+            EXPECT_EQ(type, "Real") << line;
+            break;
+        case host::VarType::Text:
+            EXPECT_EQ(type, "String") << line;
+            break;
+        case host::VarType::Point2:
+            EXPECT_EQ(type, "2D Point") << line;
+            break;
+        case host::VarType::Point3:
+            EXPECT_EQ(type, "3D Point") << line;
+            break;
+        case host::VarType::Long:
+            ADD_FAILURE() << "a 32-bit variable the value table does not know: " << line;
+        }
+        ASSERT_LT(i + 1, lines.size()) << line;
+        EXPECT_TRUE(!lines[i + 1].empty() && lines[i + 1][0] != '!' && lines[i + 1][0] != '#')
+            << "a description follows " << line;
+        types[line.substr(0, line.find('|'))] = type;
+    }
+    for (const host::VarDef& def : host::AllVarDefs()) {
+        if (def.type == host::VarType::Long)
+            continue;
+        std::size_t records =
+            types.count(std::string("!") + def.name) + types.count(std::string("#") + def.name);
+        EXPECT_EQ(records, 1u) << def.name;
+    }
+    const std::pair<const char*, const char*> required[] = {
+        {"!ORTHOMODE", "Switch"}, {"!FILLMODE", "Switch"},  {"!PDMODE", "Integer"},  {"!LUPREC", "Integer"},
+        {"!LTSCALE", "Real"},     {"!TEXTSIZE", "Real"},    {"!PDSIZE", "Real"},     {"!TEXTSTYLE", "String"},
+        {"!CLAYER", "String"},    {"!INSBASE", "3D Point"}, {"!LIMMAX", "2D Point"}, {"#DWGNAME", "String"},
+        {"#EXTMIN", "3D Point"}};
+    for (const auto& [name, type] : required)
+        EXPECT_EQ(types[name], type) << name;
 }
 
 } // namespace
