@@ -1,0 +1,114 @@
+// Filter lines to the host's selection-filter chain. The host, not this code, judges the chain:
+// validation is a selection over the whole drawing whose error number is read back.
+#include "filter_chain.h"
+
+#include <strings_select.h>
+
+#include <toolbelt/list_helpers.h>
+#include <toolbelt/module_handle.h>
+#include <toolbelt/sysvars.h>
+
+namespace {
+
+constexpr int kFirstFilterErrno = 56;
+constexpr int kLastFilterErrno = 67;
+
+void Append(ResultBuffer** head, ResultBuffer* node) {
+    if (node)
+        AppendResultBuffer(head, node);
+}
+
+void AppendString(ResultBuffer** head, int type, const char* text) {
+    ResultBuffer* node = nullptr;
+    NewStringResultBuffer(type, text, &node);
+    Append(head, node);
+}
+
+void AppendReal(ResultBuffer** head, int type, double value) {
+    ResultBuffer* node = nullptr;
+    NewRealResultBuffer(type, value, &node);
+    Append(head, node);
+}
+
+// The value nodes of one line (its operator node already appended).
+void AppendValue(const FilterItem& item, ResultBuffer** head) {
+    ResultBuffer* node = nullptr;
+    switch (item.m_nGroup) {
+    case -4:
+    case -3:
+    case 1:
+    case 2:
+    case 3:
+    case 6:
+    case 7:
+    case 8:
+        AppendString(head, item.m_nGroup, item.m_strValue);
+        break;
+    case 0:
+        // A polyline line matches both kinds of polyline.
+        AppendString(head, 0,
+                     item.m_strValue.CompareNoCase("POLYLINE") == 0 ? CString("*POLYLINE") : item.m_strValue);
+        break;
+    case 10:
+    case 11:
+    case 210:
+        NewPointResultBuffer(item.m_nGroup, item.m_ptValue, &node);
+        Append(head, node);
+        break;
+    case 38:
+    case 39:
+    case 40:
+    case 41:
+    case 42:
+    case 43:
+    case 48:
+    case 50:
+    case 51:
+        AppendReal(head, item.m_nGroup, item.m_dValue);
+        break;
+    case 62:
+        NewShortResultBuffer(62, item.m_nValue, &node);
+        Append(head, node);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+SelectedSet::SelectedSet() { m_made = sds_ssadd(nullptr, nullptr, &m_empty) == STATUS_OK; }
+
+SelectedSet::~SelectedSet() {
+    if (m_made)
+        sds_ssfree(&m_empty);
+    if (m_selected)
+        sds_ssfree(&m_set);
+}
+
+int SelectedSet::Select(const char* mode, const ResultBuffer* filter) {
+    int status = sds_ssget(mode, nullptr, nullptr, filter, &m_set);
+    m_selected = status == STATUS_OK;
+    return status;
+}
+
+int FilterToResultBuffer(const FilterList& list, ResultBuffer** head) {
+    for (int i = 0; i < list.m_items.GetSize(); ++i) {
+        const FilterItem& item = list.m_items[i];
+        if (item.m_nOperatorGroup == -4)
+            AppendString(head, -4, item.m_strOperator);
+        AppendValue(item, head);
+    }
+    return STATUS_OK;
+}
+
+int ValidateFilter(const ResultBuffer* chain, CString& message) {
+    SetSysVarInt("ERRNO", 0);
+    SelectedSet selection;
+    selection.Select("_X", chain);
+    int error = GetSysVarInt("ERRNO");
+    if (error < kFirstFilterErrno || error > kLastFilterErrno)
+        return STATUS_OK;
+    message = g_hResModule.LoadResString(IDS_FILTER_ERRNO_56 + (error - kFirstFilterErrno));
+    return STATUS_ERROR;
+}
