@@ -93,3 +93,24 @@ std::array<double, 3> PointVariable(const char* name) {
 }
 
 } // namespace select_testing
+
+namespace select_testing {
+
+std::string Padded(const std::string& label, std::size_t width) {
+    return label.size() >= width ? label : label + std::string(width - label.size(), ' ');
+}
+
+std::vector<std::string> FilterLines(const DialogRecorder& dialog) {
+    const standin::ControlView* list = dialog.Last().Control(3000);
+    return list ? list->items : std::vector<std::string>{"(no list)"};
+}
+
+std::string RunFilter(host::TestSession& session, const std::vector<std::string>& lines) {
+    UseOwnIniFile(session);
+    std::vector<std::string> all = {"FILTER"};
+    all.insert(all.end(), lines.begin(), lines.end());
+    RunLines(session, all);
+    return session.WorkPath("filter.nfl");
+}
+
+} // namespace select_testing

@@ -47,3 +47,15 @@ double RealVariable(const char* name);
 std::array<double, 3> PointVariable(const char* name);
 
 } // namespace select_testing
+
+namespace select_testing {
+
+// The label left-aligned in `width` bytes, as the filter's display texts begin.
+std::string Padded(const std::string& label, std::size_t width);
+// The lines the filter dialog's list showed when it last waited.
+std::vector<std::string> FilterLines(const DialogRecorder& dialog);
+// Runs FILTER with the user's lines, the host folder being the session's working folder (where
+// "filter.nfl" then lies); gives that file's Linux path.
+std::string RunFilter(host::TestSession& session, const std::vector<std::string>& lines);
+
+} // namespace select_testing
