@@ -13,30 +13,6 @@ using ::testing::ElementsAreArray;
 
 constexpr int kError = 3023;
 
-// The actions that type one line: the property, the X, Y and Z texts with their operators, Add.
-std::vector<std::string> TypedLine(const std::string& label, const std::string& x = "", const std::string& y = "",
-                                   const std::string& z = "", const std::string& xOp = "=",
-                                   const std::string& yOp = "=", const std::string& zOp = "=") {
-    std::vector<std::string> actions = {"::choose 3001 \"" + label + "\""};
-    const std::string texts[] = {x, y, z};
-    const std::string ops[] = {xOp, yOp, zOp};
-    for (int axis = 0; axis < 3; ++axis) {
-        if (!texts[axis].empty())
-            actions.push_back("::settext " + std::to_string(3006 + axis) + " \"" + texts[axis] + "\"");
-        if (ops[axis] != "=")
-            actions.push_back("::choose " + std::to_string(3003 + axis) + " \"" + ops[axis] + "\"");
-    }
-    actions.push_back("::click 3009");
-    return actions;
-}
-
-std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
-    std::vector<std::string> all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 TEST(FilterFields, TypedLinesWithTheirTypeLines) {
     struct Case {
         const char* what;
@@ -53,14 +29,19 @@ TEST(FilterFields, TypedLinesWithTheirTypeLines) {
          Join({TypedLine("圆弧圆心", "0", "0", "0"), TypedLine("属性位置", "0", "0", "0")}),
          {object + "圆弧", Padded("圆弧圆心", 20) + " X = 0.0000 Y = 0.0000 Z = 0.0000", object + "属性",
           Padded("属性位置", 20) + " X = 0.0000 Y = 0.0000 Z = 0.0000"}},
-        {"colours", Join({TypedLine("颜色", "7"), TypedLine("颜色", "256", "", "", "!=")}),
+        {"colours",
+         Join({TypedLine("颜色", "7"), TypedLine("颜色", "256", "", "", "!=")}),
          {Padded("颜色", 22) + " = 7 - 白", Padded("颜色", 22) + " != 256 - 随层"}},
         {"a name loses its blanks", TypedLine("图层", "  walls  "), {Padded("图层", 22) + " = walls"}},
         {"a negative radius and a zero height",
          Join({TypedLine("圆半径", "-2"), TypedLine("字高", "0", "", "", "<=")}),
-         {object + "圆", Padded("圆半径", 22) + " = -2.0000", object + "文字", Padded("字高", 22) + " <= 0.0000"}},
-        {"an angle shows as typed", TypedLine("块旋转", "90"), {object + "块", Padded("块旋转", 22) + " = 90"}},
-        {"a bracket and a type", Join({TypedLine("** 开始  OR"), TypedLine("多段线")}),
+         {object + "圆", Padded("圆半径", 22) + " = -2.0000", object + "文字",
+          Padded("字高", 22) + " <= 0.0000"}},
+        {"an angle shows as typed",
+         TypedLine("块旋转", "90"),
+         {object + "块", Padded("块旋转", 22) + " = 90"}},
+        {"a bracket and a type",
+         Join({TypedLine("** 开始  OR"), TypedLine("多段线")}),
          {"** 开始  OR    ", object + "多段线"}},
     };
     for (const Case& c : cases) {
@@ -158,12 +139,12 @@ TEST(FilterChain, LinesBecomeTheHostsFilter) {
         {"a polyline type and a layer", Join({TypedLine("多段线"), TypedLine("图层", "0")}),
          "((0 . \"*POLYLINE\") (8 . \"0\"))"},
         {"a colour with an operator", TypedLine("颜色", "1", "", "", "!="), "((-4 . \"!=\") (62 . 1))"},
-        {"a point", TypedLine("点位置", "1", "2", "3"),
-         "((0 . \"POINT\") (-4 . \"=,=,=\") (10 1 2 3))"},
+        {"a point", TypedLine("点位置", "1", "2", "3"), "((0 . \"POINT\") (-4 . \"=,=,=\") (10 1 2 3))"},
         {"an elevation and a thickness", Join({TypedLine("标高", "5"), TypedLine("厚度", "2", "", "", ">")}),
          "((-4 . \"=\") (38 . 5) (-4 . \">\") (39 . 2))"},
         {"a dimension style", TypedLine("标注样式", "STANDARD"), "((3 . \"STANDARD\"))"},
-        {"brackets in list order", Join({TypedLine("** 开始  OR"), TypedLine("直线"), TypedLine("圆"), TypedLine("** 结束  OR")}),
+        {"brackets in list order",
+         Join({TypedLine("** 开始  OR"), TypedLine("直线"), TypedLine("圆"), TypedLine("** 结束  OR")}),
          "((-4 . \"<OR\") (0 . \"Line\") (0 . \"Circle\") (-4 . \"OR>\"))"},
     };
     for (const Case& c : cases) {

@@ -31,15 +31,18 @@ TEST(FilterLines, APickedLineGivesItsPropertiesWithTheByLayerLinesAhead) {
     DialogRecorder dialog;
     RunFilter(session, {"::click 3011", Pick(first), "::click 3011", Pick(second), "::click 2"});
     const std::string type = Padded("对象", 22) + " = 直线";
-    std::vector<std::string> first7 = LineLines("0", " X = 1.0000 Y = 2.0000 Z = 0.0000", " X = 3.0000 Y = 4.0000 Z = 0.0000");
-    std::vector<std::string> expected = {type, first7[0], Padded("线型", 22) + " = 随层", Padded("颜色", 22) + " = 随层",
-                                         first7[1], first7[2], first7[3]};
+    std::vector<std::string> first7 =
+        LineLines("0", " X = 1.0000 Y = 2.0000 Z = 0.0000", " X = 3.0000 Y = 4.0000 Z = 0.0000");
+    std::vector<std::string> expected = {
+        type,      first7[0], Padded("线型", 22) + " = 随层", Padded("颜色", 22) + " = 随层", first7[1],
+        first7[2], first7[3]};
     // Each pick gathers its lines apart, with by-layer lines of its own; 1.2345678 needs more places
     // than the drawing's.
     std::vector<std::string> secondLines =
         LineLines("0", " X = 1.5000 Y = 0.0000 Z = 0.0000", " X = 1.2345678 Y = 0.0000 Z = 0.0000");
-    expected.insert(expected.end(), {type, secondLines[0], Padded("线型", 22) + " = 随层", Padded("颜色", 22) + " = 随层",
-                                     secondLines[1], secondLines[2], secondLines[3]});
+    expected.insert(expected.end(),
+                    {type, secondLines[0], Padded("线型", 22) + " = 随层", Padded("颜色", 22) + " = 随层",
+                     secondLines[1], secondLines[2], secondLines[3]});
     expected.push_back("");
     EXPECT_THAT(FilterLines(dialog), ElementsAreArray(expected));
     EXPECT_EQ(Variable("DIMZIN"), 8) << "the zero rule is put back";
@@ -49,7 +52,8 @@ TEST(FilterLines, APickedLineGivesItsPropertiesWithTheByLayerLinesAhead) {
 
 // The value lines the file keeps for the lines of one picked object, saved as "a".
 std::string SavedValues(host::TestSession& session, const EntityName& entity) {
-    std::string file = RunFilter(session, {"::click 3011", Pick(entity), "::settext 3018 a", "::click 3017", "::click 2"});
+    std::string file =
+        RunFilter(session, {"::click 3011", Pick(entity), "::settext 3018 a", "::click 3017", "::click 2"});
     std::string bytes = ReadBytes(file);
     std::size_t start = bytes.find(":ai_lisp|a\r\n");
     std::size_t end = bytes.find(":ai_str|a\r\n");
@@ -69,16 +73,18 @@ TEST(FilterLines, EachTypeGivesItsOwnValues) {
         {"a text matches texts and MTEXTs",
          [] {
              Point3 at = {1, 1, 0};
-             return runtime_testing::Make(sds_buildlist(TYPE_GROUP0, "TEXT", 8, "0", 10, at, 40, 2.5, 1, "Room #1", 0));
+             return runtime_testing::Make(
+                 sds_buildlist(TYPE_GROUP0, "TEXT", 8, "0", 10, at, 40, 2.5, 1, "Room #1", 0));
          },
          {"(0 . \"*Text\")", "(40 .        2.500000)", "(1 . \"Room `#1\")"}},
         {"a polyline's elevation, the polyline type widened",
          [] {
              Point3 origin = {0, 0, 5}, a = {0, 0, 5}, b = {1, 0, 5};
-             for (ResultBuffer* list : {sds_buildlist(TYPE_GROUP0, "POLYLINE", 8, "0", 66, 1, 10, origin, 70, 0, 0),
-                                        sds_buildlist(TYPE_GROUP0, "VERTEX", 8, "0", 10, a, 0),
-                                        sds_buildlist(TYPE_GROUP0, "VERTEX", 8, "0", 10, b, 0),
-                                        sds_buildlist(TYPE_GROUP0, "SEQEND", 8, "0", 0)}) {
+             for (ResultBuffer* list :
+                  {sds_buildlist(TYPE_GROUP0, "POLYLINE", 8, "0", 66, 1, 10, origin, 70, 0, 0),
+                   sds_buildlist(TYPE_GROUP0, "VERTEX", 8, "0", 10, a, 0),
+                   sds_buildlist(TYPE_GROUP0, "VERTEX", 8, "0", 10, b, 0),
+                   sds_buildlist(TYPE_GROUP0, "SEQEND", 8, "0", 0)}) {
                  EXPECT_EQ(sds_entmake(list), STATUS_OK);
                  sds_relrb(list);
              }
@@ -115,8 +121,8 @@ TEST(FilterLines, ShowColoursAndExtendedDataApplications) {
     sds_regapp("FIRST");
     sds_regapp("SECOND");
     Point3 at = {0, 0, 0};
-    ResultBuffer* list = sds_buildlist(TYPE_GROUP0, "POINT", 8, "0", 62, 256, 10, at, -3, 1001, "FIRST", 1000, "x",
-                                       1001, "SECOND", 1070, 1, 0);
+    ResultBuffer* list = sds_buildlist(TYPE_GROUP0, "POINT", 8, "0", 62, 256, 10, at, -3, 1001, "FIRST", 1000,
+                                       "x", 1001, "SECOND", 1070, 1, 0);
     EntityName point = runtime_testing::Make(list);
     DialogRecorder dialog;
     RunFilter(session, {"::click 3011", Pick(point), "::click 2"});
@@ -127,7 +133,8 @@ TEST(FilterLines, ShowColoursAndExtendedDataApplications) {
 TEST(FilterLines, AnUnsupportedObjectAddsNothing) {
     host::TestSession session(VORL_HOST_DIR);
     Point3 at = {0, 0, 0};
-    EntityName hatch = runtime_testing::Make(sds_buildlist(TYPE_GROUP0, "HATCH", 8, "0", 10, at, 2, "SOLID", 0));
+    EntityName hatch =
+        runtime_testing::Make(sds_buildlist(TYPE_GROUP0, "HATCH", 8, "0", 10, at, 2, "SOLID", 0));
     DialogRecorder dialog;
     RunFilter(session, {"::click 3011", Pick(hatch), "::click 2"});
     EXPECT_THAT(session.Transcript(), HasSubstr("\n不支持此对象."));
@@ -144,8 +151,8 @@ TEST(FilterLines, PickedNamesSelectThemselvesAlone) {
     EntityName dashed = runtime_testing::Make(sds_buildlist(TYPE_GROUP0, "LINE", 8, "A-B", 10, a, 11, b, 0));
     // The picked line's layer line alone: the type and points are taken out again.
     RunFilter(session, {"::click 3011", Pick(dotted), "::choose 3000 #0", "::click 3025", "::choose 3000 #2",
-                        "::click 3025", "::choose 3000 #2", "::click 3025", "::click 3025", "::click 3013", "ALL", "",
-                        "ERASE", "P", ""});
+                        "::click 3025", "::choose 3000 #2", "::click 3025", "::click 3025", "::click 3013",
+                        "ALL", "", "ERASE", "P", ""});
     ResultBuffer* gone = sds_entget(&dotted);
     ResultBuffer* kept = sds_entget(&dashed);
     EXPECT_EQ(gone, nullptr);

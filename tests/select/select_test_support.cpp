@@ -105,6 +105,29 @@ std::vector<std::string> FilterLines(const DialogRecorder& dialog) {
     return list ? list->items : std::vector<std::string>{"(no list)"};
 }
 
+std::vector<std::string> TypedLine(const std::string& label, const std::string& x, const std::string& y,
+                                   const std::string& z, const std::string& xOp, const std::string& yOp,
+                                   const std::string& zOp) {
+    std::vector<std::string> actions = {"::choose 3001 \"" + label + "\""};
+    const std::string texts[] = {x, y, z};
+    const std::string ops[] = {xOp, yOp, zOp};
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!texts[axis].empty())
+            actions.push_back("::settext " + std::to_string(3006 + axis) + " \"" + texts[axis] + "\"");
+        if (!ops[axis].empty())
+            actions.push_back("::choose " + std::to_string(3003 + axis) + " \"" + ops[axis] + "\"");
+    }
+    actions.push_back("::click 3009");
+    return actions;
+}
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
 std::string RunFilter(host::TestSession& session, const std::vector<std::string>& lines) {
     UseOwnIniFile(session);
     std::vector<std::string> all = {"FILTER"};

@@ -54,6 +54,14 @@ namespace select_testing {
 std::string Padded(const std::string& label, std::size_t width);
 // The lines the filter dialog's list showed when it last waited.
 std::vector<std::string> FilterLines(const DialogRecorder& dialog);
+// The filter dialog actions that type one line: the property, the X, Y and Z texts given, the
+// operators given (an empty one keeps the list's choice), then Add.
+std::vector<std::string> TypedLine(const std::string& label, const std::string& x = "",
+                                   const std::string& y = "", const std::string& z = "",
+                                   const std::string& xOp = "", const std::string& yOp = "",
+                                   const std::string& zOp = "");
+// Several action lists one after the other.
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts);
 // Runs FILTER with the user's lines, the host folder being the session's working folder (where
 // "filter.nfl" then lies); gives that file's Linux path.
 std::string RunFilter(host::TestSession& session, const std::vector<std::string>& lines);
