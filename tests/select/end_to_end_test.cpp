@@ -1,5 +1,6 @@
 // The selection and settings tools run by vorl.exe on a real drawing: system variables exported
-// from one drawing and imported into another, and GETSEL's grip used by the next command.
+// from one drawing and imported into another, GETSEL's grip used by the next command, and a saved
+// filter applied in a later run.
 #include "select_test_support.h"
 
 #include <gmock/gmock.h>
@@ -20,18 +21,19 @@ const std::filesystem::path kFixture =
 
 constexpr const char* kPython = "/usr/bin/python3";
 
-// Runs vorl.exe of the build's host folder on the drawing with the script (saving the drawing when
-// `saved` is given); its exit status.
+// Runs vorl.exe of the host folder (the build's by default) on the drawing with the script, saving
+// the drawing when `saved` is given; its exit status.
 int RunHost(const std::filesystem::path& drawing, const std::string& script,
-            const std::filesystem::path& folder, const std::filesystem::path& saved = {}) {
+            const std::filesystem::path& folder, const std::filesystem::path& saved = {},
+            const std::filesystem::path& hostFolder = VORL_HOST_DIR) {
     std::filesystem::path scriptFile = folder / "run.scr";
     std::ofstream(scriptFile) << script;
-    std::string command = std::string(VORL_HOST_DIR) + "/vorl.exe '" + drawing.string() + "' --script '" +
+    std::string command = (hostFolder / "vorl.exe").string() + " '" + drawing.string() + "' --script '" +
                           scriptFile.string() + "' --transcript '" + (folder / "transcript.txt").string() +
                           "'";
     if (!saved.empty())
         command += " --save '" + saved.string() + "'";
-    return std::system((command + " >/dev/null 2>&1").c_str());
+    return std::system((command + " >/dev/null 2>'" + (folder / "stderr.txt").string() + "'").c_str());
 }
 
 // The ezdxf reader's answer to a Python expression over the drawing `d` and its model space `m`.
@@ -90,6 +92,31 @@ TEST_F(SelectEndToEnd, GetSelGripsWhatTheNextCommandTakes) {
     EXPECT_EQ(Ezdxf(saved, "len(m.query('LWPOLYLINE[layer==\\\"Tavolo 2\\\"]')), "
                            "len(m.query('LWPOLYLINE[layer==\\\"Tavolo 3\\\"]')), len(m.query('ARC'))"),
               "0 7 2");
+}
+
+// A filter saved in one run and applied in the next, from a copy of the host folder, so that
+// "filter.nfl" never lands in the build.
+TEST_F(SelectEndToEnd, ASavedFilterSelectsTheLinesAndArcsOfALayer) {
+    std::filesystem::path host = folder_ / "vorl";
+    std::filesystem::copy(VORL_HOST_DIR, host, std::filesystem::copy_options::recursive);
+    // Scripts are UTF-8; the program's literals are code page 936.
+    std::string build =
+        reinterpret_cast<const char*>(u8"FILTER\n"
+                                      u8"::choose 3001 \"** 开始  OR\"\n::click 3009\n"
+                                      u8"::choose 3001 直线\n::click 3009\n"
+                                      u8"::choose 3001 圆弧\n::click 3009\n"
+                                      u8"::choose 3001 \"** 结束  OR\"\n::click 3009\n"
+                                      u8"::choose 3001 图层\n::settext 3006 \"Tavolo 3\"\n::click 3009\n"
+                                      u8"::settext 3018 tavolo\n::click 3017\n::click 2\n");
+    ASSERT_EQ(RunHost(kFixture, build, folder_, {}, host), 0) << ReadBytes((folder_ / "stderr.txt").string());
+    ASSERT_TRUE(std::filesystem::exists(host / "filter.nfl"));
+    std::filesystem::path saved = folder_ / "saved.dxf";
+    ASSERT_EQ(RunHost(kFixture, "FILTER\n::choose 3016 tavolo\n::click 3013\nALL\n\nERASE\nP\n\n", folder_,
+                      saved, host),
+              0);
+    EXPECT_EQ(Ezdxf(saved, "len(m.query('LINE')), len(m.query('ARC[layer==\\\"Tavolo 3\\\"]')), "
+                           "len(m.query('ARC[layer==\\\"Tavolo 2\\\"]')), len(m.query('LWPOLYLINE'))"),
+              "0 0 1 11");
 }
 
 } // namespace

@@ -21,8 +21,8 @@ constexpr int kError = 3023;
 std::string FileOfTypeLists(std::initializer_list<std::pair<const char*, const char*>> lists) {
     std::string bytes = kHeader;
     for (const auto& [name, type] : lists)
-        bytes += std::string(":ai_lisp|") + name + "\r\n(0 . \"" + type + "\")\r\n:ai_str|" + name + "\r\n" + kObject +
-                 type + "\r\n";
+        bytes += std::string(":ai_lisp|") + name + "\r\n(0 . \"" + type + "\")\r\n:ai_str|" + name + "\r\n" +
+                 kObject + type + "\r\n";
     return bytes;
 }
 
@@ -63,14 +63,19 @@ TEST(FilterDialog, AddsAtTheSelectedLine) {
     };
     const Case cases[] = {
         {"no line chosen: on top", "::click 3014", {kObject + "圆", ""}},
-        {"the first line: in front of it", "::choose 3000 #0", {kObject + "圆", kObject + "直线", kObject + "圆弧", ""}},
-        {"the empty last line: at the end", "::choose 3000 #2", {kObject + "直线", kObject + "圆弧", kObject + "圆", ""}},
+        {"the first line: in front of it",
+         "::choose 3000 #0",
+         {kObject + "圆", kObject + "直线", kObject + "圆弧", ""}},
+        {"the empty last line: at the end",
+         "::choose 3000 #2",
+         {kObject + "直线", kObject + "圆弧", kObject + "圆", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         host::TestSession session(VORL_HOST_DIR);
         DialogRecorder dialog;
-        RunFilter(session, Join({TypedLine("直线"), TypedLine("圆弧"), {c.choice}, TypedLine("圆"), {"::click 2"}}));
+        RunFilter(session,
+                  Join({TypedLine("直线"), TypedLine("圆弧"), {c.choice}, TypedLine("圆"), {"::click 2"}}));
         EXPECT_THAT(Control(dialog.Last(), 3000).items, ::testing::ElementsAreArray(c.lines));
     }
 }
@@ -80,15 +85,19 @@ TEST(FilterDialog, EditsGoIntoTheWorkingListAndLeaveNamedListsAlone) {
     // "$first" sorts before the working list.
     UseFilterFile(session, FileOfTypeLists({{"$first", "ARC"}, {"kept", "LINE"}}));
     DialogRecorder dialog;
-    RunFilter(session, Join({{"::choose 3016 kept", "::choose 3000 #1"}, TypedLine("圆"), TypedLine("点"),
+    RunFilter(session, Join({{"::choose 3016 kept", "::choose 3000 #1"},
+                             TypedLine("圆"),
+                             TypedLine("点"),
                              {"::choose 3016 kept", "::focus 3018", "::choose 3016 $first", "::click 3014",
                               "::choose 3016 kept", "::click 2"}}));
     const std::vector<standin::DialogView>& views = dialog.views();
     ASSERT_GE(views.size(), 12u);
     // After the two additions the working list is the copy with both lines, and it is current.
     EXPECT_EQ(Control(views[6], 3016).text, "*未命名");
-    EXPECT_THAT(Control(views[6], 3000).items, ElementsAre(kObject + "LINE", kObject + "圆", kObject + "点", ""));
-    EXPECT_THAT(Control(views[7], 3000).items, ElementsAre(kObject + "LINE", "")) << "the named list is unchanged";
+    EXPECT_THAT(Control(views[6], 3000).items,
+                ElementsAre(kObject + "LINE", kObject + "圆", kObject + "点", ""));
+    EXPECT_THAT(Control(views[7], 3000).items, ElementsAre(kObject + "LINE", ""))
+        << "the named list is unchanged";
     // Clearing while "$first" is current empties the working list, and the working list is current.
     EXPECT_EQ(Control(views[10], 3016).text, "*未命名");
     EXPECT_THAT(Control(views[10], 3000).items, ElementsAre(""));
@@ -131,17 +140,20 @@ TEST(FilterDialog, SavesUnderValidNamesOnly) {
         bool saved;
     };
     const Case cases[] = {
-        {"", "无效过滤器名.", false},           {"*未命名", "无效过滤器名.", false},
-        {"a.b", "过滤器名中有无效字符.", false}, {"a*", "过滤器名中有无效字符.", false},
-        {"a@b", "过滤器名中有无效字符.", false}, {"my list", "", true},
+        {"", "无效过滤器名.", false},
+        {"*未命名", "无效过滤器名.", false},
+        {"a.b", "过滤器名中有无效字符.", false},
+        {"a*", "过滤器名中有无效字符.", false},
+        {"a@b", "过滤器名中有无效字符.", false},
+        {"my list", "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         host::TestSession session(VORL_HOST_DIR);
         DialogRecorder dialog;
-        std::string file =
-            RunFilter(session, Join({TypedLine("直线"), {std::string("::settext 3018 \"") + c.name + "\"", "::click 3017",
-                                                         "::click 2"}}));
+        std::string file = RunFilter(
+            session, Join({TypedLine("直线"),
+                           {std::string("::settext 3018 \"") + c.name + "\"", "::click 3017", "::click 2"}}));
         EXPECT_EQ(dialog.TextOf(kError), c.error);
         EXPECT_EQ(ReadBytes(file).find(std::string(":ai_lisp|") + c.name) != std::string::npos, c.saved);
         if (c.saved) {
@@ -156,7 +168,8 @@ TEST(FilterDialog, AskesBeforeReplacingAListAndSelectsTheSavedNameExactly) {
         host::TestSession session(VORL_HOST_DIR);
         UseFilterFile(session, FileOfTypeLists({{"A", "ARC"}, {"a", "ARC"}}));
         DialogRecorder dialog;
-        std::string file = RunFilter(session, Join({TypedLine("圆"), {"::settext 3018 a", "::click 3017", answer, "::click 2"}}));
+        std::string file = RunFilter(
+            session, Join({TypedLine("圆"), {"::settext 3018 a", "::click 3017", answer, "::click 2"}}));
         EXPECT_THAT(session.Transcript(), HasSubstr("名称: a 的过滤器已存在.\n是否重定义?"));
         bool replaced = std::string(answer) == "::ok";
         EXPECT_EQ(ReadBytes(file).find(":ai_lisp|a\r\n(0 . \"Circle\")") != std::string::npos, replaced);
@@ -168,8 +181,9 @@ TEST(FilterDialog, DeletesNamedListsButNeverTheWorkingList) {
     host::TestSession session(VORL_HOST_DIR);
     UseFilterFile(session, FileOfTypeLists({{"gone", "ARC"}}));
     DialogRecorder dialog;
-    std::string file = RunFilter(session, Join({TypedLine("圆"), {"::click 3019", "::focus 3018", "::choose 3016 gone",
-                                                                   "::click 3019", "::click 2"}}));
+    std::string file = RunFilter(
+        session, Join({TypedLine("圆"),
+                       {"::click 3019", "::focus 3018", "::choose 3016 gone", "::click 3019", "::click 2"}}));
     ASSERT_GE(dialog.views().size(), 6u);
     EXPECT_EQ(Control(dialog.views()[3], kError).text, "无法删除 *未命名过滤器列表.");
     EXPECT_EQ(ReadBytes(file), kHeader);
@@ -311,7 +325,8 @@ TEST(FilterDialog, HelpOpensTheTopicOfTheHelpFile) {
     std::vector<host::CallRecord> calls = session.Calls().Calls("sds_help");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].arguments,
-              (std::vector<std::string>{"\"" + TextVariable("EXEDIR") + "Help\\VORL_QRF.chm\"", "\"Filter\"", "0"}));
+              (std::vector<std::string>{"\"" + TextVariable("EXEDIR") + "Help\\VORL_QRF.chm\"", "\"Filter\"",
+                                        "0"}));
     EXPECT_EQ(Variable("CMDECHO"), 1);
 }
 
