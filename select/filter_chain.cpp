@@ -33,44 +33,26 @@ void AppendReal(ResultBuffer** head, int type, double value) {
 // The value nodes of one line (its operator node already appended).
 void AppendValue(const FilterItem& item, ResultBuffer** head) {
     ResultBuffer* node = nullptr;
-    switch (item.m_nGroup) {
-    case -4:
-    case -3:
-    case 1:
-    case 2:
-    case 3:
-    case 6:
-    case 7:
-    case 8:
-        AppendString(head, item.m_nGroup, item.m_strValue);
-        break;
-    case 0:
+    switch (ValueKindOfGroup(item.m_nGroup)) {
+    case FilterValueKind::Text:
         // A polyline line matches both kinds of polyline.
-        AppendString(head, 0,
-                     item.m_strValue.CompareNoCase("POLYLINE") == 0 ? CString("*POLYLINE") : item.m_strValue);
+        if (item.m_nGroup == 0 && item.m_strValue.CompareNoCase("POLYLINE") == 0)
+            AppendString(head, 0, "*POLYLINE");
+        else
+            AppendString(head, item.m_nGroup, item.m_strValue);
         break;
-    case 10:
-    case 11:
-    case 210:
+    case FilterValueKind::Point:
         NewPointResultBuffer(item.m_nGroup, item.m_ptValue, &node);
         Append(head, node);
         break;
-    case 38:
-    case 39:
-    case 40:
-    case 41:
-    case 42:
-    case 43:
-    case 48:
-    case 50:
-    case 51:
+    case FilterValueKind::Real:
         AppendReal(head, item.m_nGroup, item.m_dValue);
         break;
-    case 62:
+    case FilterValueKind::Colour:
         NewShortResultBuffer(62, item.m_nValue, &node);
         Append(head, node);
         break;
-    default:
+    case FilterValueKind::None:
         break;
     }
 }

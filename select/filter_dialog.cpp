@@ -242,41 +242,27 @@ void CFilterDlg::LoadFieldsFromItem(const FilterItem& item) {
     EnableFieldsForProperty(key);
 
     CString number;
-    switch (item.m_nGroup) {
-    case -3:
-    case 1:
-    case 2:
-    case 3:
-    case 6:
-    case 7:
-    case 8:
-        SetDlgItemText(IDC_FILTER_X, item.m_strValue);
+    switch (ValueKindOfGroup(item.m_nGroup)) {
+    case FilterValueKind::Text:
+        // Object types and brackets have no value to show.
+        if (item.m_nGroup != 0 && item.m_nGroup != -4)
+            SetDlgItemText(IDC_FILTER_X, item.m_strValue);
         break;
-    case 38:
-    case 39:
-    case 40:
-    case 41:
-    case 42:
-    case 43:
-    case 48:
-    case 50:
-    case 51:
+    case FilterValueKind::Real:
         number.Format("%f", item.m_dValue);
         SetDlgItemText(IDC_FILTER_X, number);
         break;
-    case 62:
+    case FilterValueKind::Colour:
         number.Format("%d", item.m_nValue);
         SetDlgItemText(IDC_FILTER_X, number);
         break;
-    case 10:
-    case 11:
-    case 210:
+    case FilterValueKind::Point:
         for (int axis = 0; axis < 3; ++axis) {
             number.Format("%f", item.m_ptValue[axis]);
             SetDlgItemText(kValueFields[axis], number);
         }
         break;
-    default:
+    case FilterValueKind::None:
         break;
     }
 

@@ -2,6 +2,7 @@
 // keeps its lenient rules and notes the first line the writer would not have made, so that a
 // damaged file is reported and left alone.
 #include "filter_file.h"
+#include "text_file_writer.h"
 
 #include <strings_select.h>
 
@@ -31,31 +32,28 @@ CString HeaderLine() {
     return header;
 }
 
-bool IsStringGroup(int group) {
-    return group == -4 || group == -3 || group == 0 || group == 1 || group == 2 || group == 3 || group == 6 ||
-           group == 7 || group == 8;
-}
-
-bool IsRealGroup(int group) {
-    return group == 38 || group == 39 || group == 40 || group == 41 || group == 42 || group == 43 ||
-           group == 48 || group == 50 || group == 51;
-}
-
-bool IsPointGroup(int group) { return group == 10 || group == 11 || group == 210; }
-
 CString ValueLine(const FilterItem& item) {
     CString line;
     int group = item.m_nGroup;
-    if (group == -3)
-        line = CString("( -3 (\"") + item.m_strValue + "\"))";
-    else if (IsStringGroup(group))
-        line.Format("(%d . \"%s\")", group, (LPCTSTR)item.m_strValue);
-    else if (IsPointGroup(group))
+    switch (ValueKindOfGroup(group)) {
+    case FilterValueKind::Text:
+        if (group == -3)
+            line = CString("( -3 (\"") + item.m_strValue + "\"))";
+        else
+            line.Format("(%d . \"%s\")", group, (LPCTSTR)item.m_strValue);
+        break;
+    case FilterValueKind::Point:
         line.Format("(%d %f %f %f)", group, item.m_ptValue[0], item.m_ptValue[1], item.m_ptValue[2]);
-    else if (IsRealGroup(group))
+        break;
+    case FilterValueKind::Real:
         line.Format("(%d . %15f)", group, item.m_dValue);
-    else if (group == 62)
+        break;
+    case FilterValueKind::Colour:
         line.Format("(%d . %d)", group, item.m_nValue);
+        break;
+    case FilterValueKind::None:
+        break;
+    }
     return line;
 }
 
@@ -82,7 +80,8 @@ bool ParseValueLine(const char* line, FilterItem& item) {
     if (std::sscanf(line, "(%d", &group) != 1)
         return false;
     CString text = line;
-    if (IsStringGroup(group)) {
+    FilterValueKind kind = ValueKindOfGroup(group);
+    if (kind == FilterValueKind::Text) {
         CString value = QuotedValue(text);
         if (group != -4) {
             item.m_nGroup = group;
@@ -96,16 +95,16 @@ bool ParseValueLine(const char* line, FilterItem& item) {
         }
         return text.Find('"') >= 0;
     }
-    if (IsRealGroup(group) || group == 62) {
+    if (kind == FilterValueKind::Real || kind == FilterValueKind::Colour) {
         std::string number = NumberAfterDot(text);
         item.m_nGroup = group;
-        if (group == 62)
+        if (kind == FilterValueKind::Colour)
             item.m_nValue = static_cast<int16_t>(std::atoi(number.c_str()));
         else
             item.m_dValue = std::atof(number.c_str());
         return !number.empty();
     }
-    if (IsPointGroup(group)) {
+    if (kind == FilterValueKind::Point) {
         // The three coordinates after the group, separated by white space, of any length.
         std::istringstream words(line);
         std::string code;
@@ -164,30 +163,21 @@ int FilterListToLisp(const FilterList& list, CStringArray& lines) {
 
 int WriteFilterFile(const CString& path) {
     CString working = WorkingListName();
-    CStdioFile file;
-    bool written = file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText);
-    if (written) {
-        try {
-            file.WriteString(Text(IDS_FILTER_FILE_HEADER));
-            for (const auto& [name, list] : g_namedFilterTable) {
-                if (name == working)
-                    continue;
-                file.WriteString(CString(kValuesMarker) + name + "\n");
-                CStringArray lines;
-                FilterListToLisp(list, lines);
-                for (int i = 0; i < lines.GetSize(); ++i)
-                    file.WriteString(lines[i] + "\n");
-                file.WriteString(CString(kTextsMarker) + name + "\n");
-                for (int i = 0; i < list.m_items.GetSize(); ++i)
-                    file.WriteString(list.m_items[i].m_strText + "\n");
-            }
-            file.Close();
-        } catch (CFileException* failure) {
-            failure->Delete();
-            file.Abort();
-            written = false;
+    bool written = WriteTextFile(path, [&working](CStdioFile& file) {
+        file.WriteString(Text(IDS_FILTER_FILE_HEADER));
+        for (const auto& [name, list] : g_namedFilterTable) {
+            if (name == working)
+                continue;
+            file.WriteString(CString(kValuesMarker) + name + "\n");
+            CStringArray lines;
+            FilterListToLisp(list, lines);
+            for (int i = 0; i < lines.GetSize(); ++i)
+                file.WriteString(lines[i] + "\n");
+            file.WriteString(CString(kTextsMarker) + name + "\n");
+            for (int i = 0; i < list.m_items.GetSize(); ++i)
+                file.WriteString(list.m_items[i].m_strText + "\n");
         }
-    }
+    });
     if (!written) {
         sds_alert(Text(IDS_FILTER_CANNOT_SAVE));
         return STATUS_ERROR;

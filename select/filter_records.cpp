@@ -120,6 +120,39 @@ CString FilterLabelToKey(const char* label) {
     return CString();
 }
 
+FilterValueKind ValueKindOfGroup(int group) {
+    switch (group) {
+    case -4:
+    case -3:
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 6:
+    case 7:
+    case 8:
+        return FilterValueKind::Text;
+    case 38:
+    case 39:
+    case 40:
+    case 41:
+    case 42:
+    case 43:
+    case 48:
+    case 50:
+    case 51:
+        return FilterValueKind::Real;
+    case 10:
+    case 11:
+    case 210:
+        return FilterValueKind::Point;
+    case 62:
+        return FilterValueKind::Colour;
+    default:
+        return FilterValueKind::None;
+    }
+}
+
 CString WorkingListName() { return g_hResModule.LoadResString(IDS_FILTER_WORKING_LIST); }
 
 FilterList* FindNamedList(const CString& name) {

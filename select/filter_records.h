@@ -60,6 +60,11 @@ CString FilterLabelToKey(const char* label);
 // The index of the first of the count strings that equals text without regard to case, or -1.
 int32_t FindStringIndex(const char* text, int32_t count, const char* const* table);
 
+// The value field a group's lines use: a text (-4, -3, 0, 1, 2, 3, 6, 7, 8), a real (38 to 43, 48,
+// 50, 51), a point (10, 11, 210), or the colour's 16-bit number (62).
+enum class FilterValueKind { Text, Real, Point, Colour, None };
+FilterValueKind ValueKindOfGroup(int group);
+
 // The name of the working list (string 2561).
 CString WorkingListName();
 // The list of that name in the table, or null.

@@ -3,6 +3,7 @@
 // once, compare lists the variables whose file value differs and makes those values pending edits.
 #include "sysvar_browser.h"
 #include "sysvar_values.h"
+#include "text_file_writer.h"
 
 #include <strings_select.h>
 
@@ -71,25 +72,14 @@ void CSysVarDlg::ExportSysVars() {
             names.push_back(ListText(i));
     }
 
-    // The file is put in place only when it was written whole, so a failure keeps the old one.
-    CStdioFile file;
-    CFileException error;
-    bool written = file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error);
-    if (written) {
-        try {
-            file.WriteString(CString(kHeader) + "\n");
-            for (const CString& name : names) {
-                CString value;
-                if (FormatSysVar(name, value))
-                    file.WriteString(name + "|" + value + "\n");
-            }
-            file.Close();
-        } catch (CFileException* failure) {
-            failure->Delete();
-            file.Abort();
-            written = false;
+    bool written = WriteTextFile(path, [&](CStdioFile& file) {
+        file.WriteString(CString(kHeader) + "\n");
+        for (const CString& name : names) {
+            CString value;
+            if (FormatSysVar(name, value))
+                file.WriteString(name + "|" + value + "\n");
         }
-    }
+    });
     if (!written) {
         sds_alert(Text(IDS_CANNOT_WRITE) + path + Text(IDS_FILE_IN_USE));
         return;
