@@ -125,6 +125,5 @@
 #define IDS_COPIES_PLACED 2202        // "\n有%ld个对象放置在层%s上。"
 #define IDS_COPY_BASE_POINT 2203      // "\n指定基点或回车结束："
 #define IDS_PICK_WANTED_LAYER 2335    // "\n选择一个想要的图层的对象:"
-#define IDS_LAYER_WORD 2503           // "图层"
 #define IDS_CREATE_LAYER_ASK 2593     // "不存在,是否新建?"
 #define IDS_CREATE_LAYER_CAPTION 2594 // "新建图层?"

@@ -37,5 +37,8 @@
 #define IDS_INVALID_LAYER_NAME 2333    // "\n无效层名！"
 #define IDS_CURRENT_NOT_DELETED 2334   // "\n当前层不能被删除."
 
+// The word "图层", which the layer tools print and the selection filter shows as a property label.
+#define IDS_LAYER_WORD 2503 // "图层"
+
 // The file dialog of a command was cancelled.
 #define IDS_NO_FILE_CHOSEN 2617 // "\n没有选择文件。"

@@ -112,7 +112,6 @@ TOOLBELT_RESOURCE_PART(strings_layers) = {
             {IDS_COPIES_PLACED, "\n有%ld个对象放置在层%s上。"},
             {IDS_COPY_BASE_POINT, "\n指定基点或回车结束："},
             {IDS_PICK_WANTED_LAYER, "\n选择一个想要的图层的对象:"},
-            {IDS_LAYER_WORD, "图层"},
             {IDS_CREATE_LAYER_ASK, "不存在,是否新建?"},
             {IDS_CREATE_LAYER_CAPTION, "新建图层?"},
         },

@@ -30,6 +30,7 @@ TOOLBELT_RESOURCE_PART(strings_runtime) = {
             {IDS_LAYER0_NOT_MERGED, "\n无法合并图层 0."},
             {IDS_INVALID_LAYER_NAME, "\n无效层名！"},
             {IDS_CURRENT_NOT_DELETED, "\n当前层不能被删除."},
+            {IDS_LAYER_WORD, "图层"},
             {IDS_NO_FILE_CHOSEN, "\n没有选择文件。"},
         },
 };

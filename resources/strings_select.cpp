@@ -41,7 +41,7 @@ TOOLBELT_RESOURCE_PART(strings_select) = {
             {IDS_FILTER_FIRST_LABEL + 21, "填充图案名"},
             {IDS_FILTER_FIRST_LABEL + 22, "图像"},
             {IDS_FILTER_FIRST_LABEL + 23, "图像位置"},
-            {IDS_FILTER_FIRST_LABEL + 24, "图层"},
+            // Row 24, the layer, is the shared text IDS_LAYER_WORD (resource.h).
             {IDS_FILTER_FIRST_LABEL + 25, "引线"},
             {IDS_FILTER_FIRST_LABEL + 26, "直线"},
             {IDS_FILTER_FIRST_LABEL + 27, "直线起点"},
