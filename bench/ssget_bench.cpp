@@ -9,6 +9,8 @@
 #include "selection/entity_walk.h"
 #include "selection/filter.h"
 
+#include "mixed_drawing.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -18,71 +20,6 @@
 
 namespace host {
 namespace {
-
-constexpr int kLayers = 20;
-
-// A drawing of n entities on 20 layers: lines, circles, arcs, lightweight polylines and texts spread
-// over a square of about 1000 units.
-Drawing& MakeDrawing(int count) {
-    static std::map<int, Drawing*> made;
-    if (made.count(count)) {
-        Session::Get().SetActive(*made[count]);
-        return *made[count];
-    }
-    Drawing& drawing = Session::Get().NewDrawing();
-    drawing.SetRecording(false);
-    std::vector<std::string> layers;
-    for (int i = 0; i < kLayers; ++i) {
-        layers.push_back("LAYER-" + std::to_string(i));
-    }
-    const int side = static_cast<int>(std::sqrt(static_cast<double>(count))) + 1;
-    for (int i = 0; i < count; ++i) {
-        const double x = (i % side) * 1000.0 / side;
-        const double y = (i / side) * 1000.0 / side;
-        GroupList groups;
-        const std::string& layer = layers[static_cast<size_t>(i % kLayers)];
-        switch (i % 5) {
-        case 0:
-            groups = {Group::Text(0, "LINE"),    Group::Text(100, "AcDbEntity"),
-                      Group::Text(8, layer),     Group::Text(100, "AcDbLine"),
-                      Group::Point(10, x, y, 0), Group::Point(11, x + 0.5, y + 0.3, 0)};
-            break;
-        case 1:
-            groups = {Group::Text(0, "CIRCLE"),       Group::Text(100, "AcDbEntity"), Group::Text(8, layer),
-                      Group::Text(100, "AcDbCircle"), Group::Point(10, x, y, 0),      Group::Real(40, 0.2)};
-            break;
-        case 2:
-            groups = {Group::Text(0, "ARC"),       Group::Text(100, "AcDbEntity"),
-                      Group::Text(8, layer),       Group::Text(100, "AcDbCircle"),
-                      Group::Point(10, x, y, 0),   Group::Real(40, 0.2),
-                      Group::Text(100, "AcDbArc"), Group::Real(50, 30),
-                      Group::Real(51, 300)};
-            break;
-        case 3:
-            groups = {Group::Text(0, "LWPOLYLINE"),
-                      Group::Text(100, "AcDbEntity"),
-                      Group::Text(8, layer),
-                      Group::Text(100, "AcDbPolyline"),
-                      Group::Integer(90, 3),
-                      Group::Integer(70, 0),
-                      Group::Point(10, x, y, 0, 2),
-                      Group::Real(42, 0.0),
-                      Group::Point(10, x + 0.4, y, 0, 2),
-                      Group::Real(42, 0.5),
-                      Group::Point(10, x + 0.4, y + 0.4, 0, 2)};
-            break;
-        default:
-            groups = {Group::Text(0, "TEXT"),    Group::Text(100, "AcDbEntity"),
-                      Group::Text(8, layer),     Group::Text(100, "AcDbText"),
-                      Group::Point(10, x, y, 0), Group::Real(40, 0.1),
-                      Group::Text(1, "Text"),    Group::Real(50, 0)};
-            break;
-        }
-        drawing.Append(Drawing::kEntities, std::move(groups));
-    }
-    made[count] = &drawing;
-    return drawing;
-}
 
 // The entities a selection walks: main entities of the drawing, not erased.
 template <typename Test>
@@ -106,7 +43,7 @@ void MeasureSelection(benchmark::State& state, const Drawing& drawing, Test test
 
 // Times "X" with the filter given as its list of nodes.
 void MeasureFilter(benchmark::State& state, const ResultBuffer* nodes) {
-    const Drawing& drawing = MakeDrawing(static_cast<int>(state.range(0)));
+    const Drawing& drawing = MakeMixedDrawing(static_cast<int>(state.range(0)));
     int error = 0;
     const std::optional<SelectionFilter> filter = SelectionFilter::Compile(nodes, error);
     MeasureSelection(state, drawing, [&](const DbObject& entity) { return filter->Matches(entity); });
@@ -152,7 +89,7 @@ void ClauseFilter(benchmark::State& state) {
 
 // "C" over a window of a tenth of the drawing's width and height, in the user's system.
 void CrossingWindow(benchmark::State& state) {
-    const Drawing& drawing = MakeDrawing(static_cast<int>(state.range(0)));
+    const Drawing& drawing = MakeMixedDrawing(static_cast<int>(state.range(0)));
     const Frame ucs = CurrentUcs();
     const Rect window = Rect::FromCorners({450, 450, 0}, {550, 550, 0});
     MeasureSelection(state, drawing, [&](const DbObject& entity) {
@@ -165,7 +102,7 @@ void CrossingWindow(benchmark::State& state) {
 // sds_ssget itself, as the library calls it: the set made, measured and freed each time.
 template <typename Select>
 void MeasureSsget(benchmark::State& state, Select select) {
-    MakeDrawing(static_cast<int>(state.range(0)));
+    MakeMixedDrawing(static_cast<int>(state.range(0)));
     int32_t length = 0;
     for (auto _ : state) {
         SelectionSetName set{};
