@@ -105,7 +105,9 @@ void CCopyToLayerDlg::OnOK() {
     if (m_layerName.IsEmpty() || sds_snvalid(m_layerName, 0) != STATUS_OK) {
         CString message = Text(IDS_INVALID_LAYER_NAME);
         message.Remove('\n');
-        MessageBox(message, Text(IDS_CREATE_LAYER_CAPTION), MB_OK | MB_ICONWARNING);
+        CString caption;
+        GetWindowText(caption);
+        MessageBox(message, caption, MB_OK | MB_ICONWARNING);
         m_nameEdit.SetFocus();
         return;
     }

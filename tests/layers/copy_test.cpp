@@ -141,7 +141,7 @@ TEST(CopyToLayer, EmptyAndInvalidNamesAreRefusedInTheDialog) {
         CopyDrawing drawing;
         RunLines(session, {Select({drawing.onA}), "COPYTOLAYER",
                            std::string("::settext 1005 \"") + name + "\"", "::click 1", "::ok", "::click 2"});
-        EXPECT_THAT(session.Transcript(), HasSubstr("无效层名！"));
+        EXPECT_THAT(session.Transcript(), HasSubstr("== message box \"改层复制\" (warning)\n无效层名！\n"));
         EXPECT_THAT(session.Transcript(), Not(HasSubstr("不存在,是否新建?")));
         EXPECT_TRUE(CommandsNamed(session, {"_.layer"}).empty());
         EXPECT_TRUE(EntitiesAfter(drawing.onDim).empty());
