@@ -10,7 +10,8 @@ using namespace blocks_testing;
 using ::testing::HasSubstr;
 
 // A block of one line from base to base + (1, 0), based at base.
-void LineBlock(const char* name, Point3 base, const char* reference = "", Point3 at = nullptr, int flags = 0) {
+void LineBlock(const char* name, Point3 base, const char* reference = "", Point3 at = nullptr,
+               int flags = 0) {
     Point3 end = {base[0] + 1, base[1], base[2]};
     std::vector<ResultBuffer*> lists = {sds_buildlist(TYPE_GROUP0, "BLOCK", 2, name, 70, flags, 10, base, 0),
                                         sds_buildlist(TYPE_GROUP0, "LINE", 8, "0", 10, base, 11, end, 0)};
@@ -25,8 +26,8 @@ void LineBlock(const char* name, Point3 base, const char* reference = "", Point3
 
 EntityName Reference(const char* block, double x, double y, double angle = 0, double scale = 1) {
     Point3 at = {x, y, 0};
-    return runtime_testing::Make(sds_buildlist(TYPE_GROUP0, "INSERT", 8, "0", 2, block, 10, at, 41, scale, 42, scale,
-                                               43, scale, 50, angle, 0));
+    return runtime_testing::Make(sds_buildlist(TYPE_GROUP0, "INSERT", 8, "0", 2, block, 10, at, 41, scale, 42,
+                                               scale, 43, scale, 50, angle, 0));
 }
 
 // The start and end of every top-level line, "x,y,z x,y,z", in drawing order.
@@ -137,7 +138,8 @@ TEST(NestedCopy, TopLevelPicksAndVerticesCopyTheirObjects) {
     Point3 a = {0, 0, 0}, b = {5, 0, 0}, from = {0, 10, 0}, to = {1, 10, 0};
     runtime_testing::MakeBlock({sds_buildlist(TYPE_GROUP0, "POLYLINE", 66, 1, 70, 0, 0),
                                 sds_buildlist(TYPE_GROUP0, "VERTEX", 10, a, 0),
-                                sds_buildlist(TYPE_GROUP0, "VERTEX", 10, b, 0), sds_buildlist(TYPE_GROUP0, "SEQEND", 0)});
+                                sds_buildlist(TYPE_GROUP0, "VERTEX", 10, b, 0),
+                                sds_buildlist(TYPE_GROUP0, "SEQEND", 0)});
     EntityName polyline;
     sds_entlast(&polyline);
     EntityName vertex;

@@ -1,0 +1,107 @@
+// vorl.exe running ATTOUT, then ATTIN of the edited file and BURST on a real drawing: the attribute
+// file's bytes and the saved drawing.
+#include "standin/testroot.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+const std::string kDrawing = std::string(VORL_SHARED_DIR) + "/fixtures/dxf/r2000-example.dxf";
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+std::string Trimmed(std::string text) {
+    while (!text.empty() && (text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? "" : text.substr(first);
+}
+
+// An entity of the ENTITIES section: its type, handle, layer and text (group 1).
+struct SavedEntity {
+    std::string type, handle, layer, text;
+};
+
+std::vector<SavedEntity> ReadEntities(const std::string& path) {
+    std::vector<SavedEntity> entities;
+    std::ifstream file(path, std::ios::binary);
+    std::string code, value, section;
+    while (std::getline(file, code) && std::getline(file, value)) {
+        int group = std::atoi(Trimmed(code).c_str());
+        value = Trimmed(value);
+        if (group == 2 && section == "?")
+            section = value;
+        else if (group == 0) {
+            if (value == "SECTION")
+                section = "?";
+            if (section == "ENTITIES" && value != "ENDSEC")
+                entities.push_back({value, "", "", ""});
+        } else if (section == "ENTITIES" && !entities.empty()) {
+            SavedEntity& entity = entities.back();
+            if (group == 5)
+                entity.handle = value;
+            else if (group == 8)
+                entity.layer = value;
+            else if (group == 1)
+                entity.text = value;
+        }
+    }
+    return entities;
+}
+
+// Runs vorl.exe on the drawing with the script lines, saving to saved (when given).
+void RunVorl(const standin::TestRoot& sandbox, const std::string& lines, const std::string& saved = {}) {
+    std::string script = sandbox.WorkPath("session.scr");
+    std::ofstream(script) << lines;
+    std::string command = "cd '" + sandbox.Work() + "' && '" + std::string(VORL_HOST_DIR) + "/vorl.exe' '" +
+                          kDrawing + "' --script '" + script + "'" +
+                          (saved.empty() ? "" : " --save '" + saved + "'") + " >'" +
+                          sandbox.WorkPath("out.txt") + "' 2>'" + sandbox.WorkPath("err.txt") + "'";
+    int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << ReadFile(sandbox.WorkPath("err.txt"))
+                                   << ReadFile(sandbox.WorkPath("out.txt"));
+}
+
+TEST(AttributesOnARealDrawing, ExportEditImportAndBurst) {
+    if (!std::filesystem::exists(kDrawing))
+        GTEST_SKIP() << "the fixture " << kDrawing << " is not there";
+    standin::TestRoot sandbox;
+    // 190 is a reference of "bloko" on "Tavolo 3" with one attribute ETIKEDO.
+    std::string values = sandbox.WorkPath("values.txt");
+    RunVorl(sandbox, "ATTOUT\n::file " + values + "\n::select 190\n\n");
+    EXPECT_EQ(ReadFile(values),
+              "HANDLE\tBLOCKNAME\tETIKEDO\r\n'190\tbloko\tvaloro de la teksto en bloko\r\n");
+
+    std::string edited = sandbox.WorkPath("edited.txt");
+    std::ofstream(edited, std::ios::binary) << "HANDLE\tBLOCKNAME\tETIKEDO\r\n'190\tbloko\tnova valoro\r\n";
+    std::string saved = sandbox.WorkPath("saved.dxf");
+    RunVorl(sandbox, "ATTIN\n::file " + edited + "\nBURST\n::select 190\n\n", saved);
+    EXPECT_THAT(ReadFile(sandbox.WorkPath("out.txt")),
+                ::testing::HasSubstr(reinterpret_cast<const char*>(u8"1 个块被修改.")));
+
+    std::vector<SavedEntity> before = ReadEntities(kDrawing), after = ReadEntities(saved);
+    ASSERT_FALSE(after.empty()) << ReadFile(sandbox.WorkPath("out.txt"));
+    for (const SavedEntity& entity : after)
+        EXPECT_NE(entity.handle, "190") << "the reference is gone";
+    int texts = 0;
+    for (const SavedEntity& entity : after)
+        if (entity.type == "TEXT" && entity.text == "nova valoro") {
+            ++texts;
+            EXPECT_EQ(entity.layer, "Tavolo 3");
+        }
+    EXPECT_EQ(texts, 1) << "the edited value became the text";
+}
+
+} // namespace
