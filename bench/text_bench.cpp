@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <string>
@@ -117,6 +118,29 @@ void BarePass(benchmark::State& state, bool box) {
     state.SetItemsProcessed(state.iterations() * kTexts);
 }
 
+// Reads every text and writes it back with a running number in front of its content: the bare work
+// of a numbering, whose every content is new to the host.
+void BareNumbering(benchmark::State& state) {
+    Fixture& fixture = TheFixture();
+    long number = 0;
+    for (auto _ : state) {
+        for (const EntityName& text : fixture.texts) {
+            ResultBuffer* list = sds_entget(&text);
+            for (ResultBuffer* node = list; node; node = node->next)
+                if (node->type == 1) {
+                    std::string numbered = std::to_string(++number) + " " + node->value.string;
+                    char* copy = static_cast<char*>(sds_malloc(numbered.size() + 1));
+                    std::memcpy(copy, numbered.c_str(), numbered.size() + 1);
+                    sds_free(node->value.string);
+                    node->value.string = copy;
+                }
+            benchmark::DoNotOptimize(sds_entmod(list));
+            sds_relrb(list);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kTexts);
+}
+
 void SelectionAlone(benchmark::State& state) { RunOnAllTexts(state, {{}}); }
 void Tcase(benchmark::State& state) {
     RunOnAllTexts(state, {{"TCASE", "::check 1024", "::click 1"}, {"TCASE", "::check 1022", "::click 1"}});
@@ -128,6 +152,7 @@ void BareEntgetTextboxEntmod(benchmark::State& state) { BarePass(state, true); }
 
 BENCHMARK(BareEntgetEntmod)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BareEntgetTextboxEntmod)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BareNumbering)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(SelectionAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Tcase)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Tjust)->Unit(benchmark::kMillisecond)->Iterations(3);

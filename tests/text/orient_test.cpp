@@ -84,35 +84,47 @@ TEST_F(TextOrient, ATypedAngleTurnsATextAboutTheCentreOfItsBox) {
 }
 
 TEST_F(TextOrient, EnterTurnsOnlyUpsideDownTextsByTheCommandsHalfTurn) {
-    struct Case {
+    struct Text {
         double rotation;
         bool turned;
         double newRotation;
     };
-    const Case cases[] = {
-        {Radians(45), false, Radians(45)}, {Radians(135), true, Radians(135) + kHalfTurn},
-        {kPi, true, kPi + kHalfTurn},      {Radians(300), false, Radians(300)},
-        {kPi / 2, false, kPi / 2},         {3 * kPi / 2, true, 3 * kPi / 2 - kHalfTurn},
+    struct Case {
+        std::vector<Text> texts;
+        const char* count;
     };
-    host::TestSession session(VORL_HOST_DIR);
-    host::SetTextBoxOverride("box", 20, 4);
-    std::vector<EntityName> texts;
-    std::string select = "::select";
+    const Case cases[] = {
+        {{{Radians(45), false, Radians(45)},
+          {Radians(135), true, Radians(135) + kHalfTurn},
+          {kPi, true, kPi + kHalfTurn},
+          {Radians(300), false, Radians(300)}},
+         "2个实体被修改。"},
+        {{{kPi / 2, false, kPi / 2}, {3 * kPi / 2, true, 3 * kPi / 2 - kHalfTurn}}, "1个实体被修改。"},
+    };
     for (const Case& c : cases) {
-        texts.push_back(Text({.content = "box", .at = {10, 10}, .rotation = c.rotation}));
-        select += " " + Handle(texts.back());
-    }
-    RunLines(session, {select, "TORIENT", ""});
-    EXPECT_THAT(session.Transcript(), HasSubstr("3个实体被修改。"));
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        SCOPED_TRACE(cases[i].rotation);
-        EXPECT_DOUBLE_EQ(RealGroup(texts[i], 50), cases[i].newRotation);
-        // A turned text's start goes to the far corner of its box.
-        double r = cases[i].rotation;
-        Xy expected = cases[i].turned ? Xy{10 + 20 * std::cos(r) - 4 * std::sin(r),
+        SCOPED_TRACE(c.count);
+        host::TestSession session(VORL_HOST_DIR);
+        host::SetTextBoxOverride("box", 20, 4);
+        std::vector<EntityName> texts;
+        std::string select = "::select";
+        for (const Text& text : c.texts) {
+            texts.push_back(
+                text_testing::Text({.content = "box", .at = {10, 10}, .rotation = text.rotation}));
+            select += " " + Handle(texts.back());
+        }
+        RunLines(session, {select, "TORIENT", ""});
+        EXPECT_THAT(session.Transcript(), HasSubstr(c.count));
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const Text& text = c.texts[i];
+            SCOPED_TRACE(text.rotation);
+            EXPECT_DOUBLE_EQ(RealGroup(texts[i], 50), text.newRotation);
+            // A turned text's start goes to the far corner of its box.
+            double r = text.rotation;
+            Xy expected = text.turned ? Xy{10 + 20 * std::cos(r) - 4 * std::sin(r),
                                            10 + 20 * std::sin(r) + 4 * std::cos(r)}
                                       : Xy{10, 10};
-        ExpectNear(PointGroup(texts[i], 10), expected);
+            ExpectNear(PointGroup(texts[i], 10), expected);
+        }
     }
 }
 
