@@ -26,8 +26,7 @@ const CLayerChoice::Texts kDeleteTexts = {
 
 bool IsLayerFrozen(const char* layer) {
     ResultBuffer* record = sds_tblsearch("LAYER", layer, 0);
-    const ResultBuffer* flags = FindGroup(record, 70);
-    bool frozen = flags && (flags->value.integer & 1);
+    bool frozen = RecordFlags(record) & 1;
     sds_relrb(record);
     return frozen;
 }
@@ -141,9 +140,9 @@ void EraseLayerObjects(const char* layer) {
 
 void CollectBlocksUsingLayers(CStringArray& layers, CStringArray& blocks) {
     ForEachTableRecord("BLOCK", [&](const ResultBuffer* record) {
-        const ResultBuffer* flags = FindGroup(record, 70);
+        // Blocks of external references keep the flag bit 32.
         CString name = GroupText(record, 2);
-        if ((flags && (flags->value.integer & 32)) || name.Left(1) == "*")
+        if ((RecordFlags(record) & 32) || name.Left(1) == "*")
             return;
         ForEachEntityFrom(FirstBlockEntity(record), [&](const EntityName&, const ResultBuffer* entity) {
             if (OnChosenLayer(entity, layers))

@@ -60,26 +60,10 @@ CString Text(unsigned id) { return g_hResModule.LoadResString(id); }
 // Calls visit(drawing id, record) for each layer record in table order.
 template <typename Visit>
 void ForEachLayer(Visit visit) {
-    for (ResultBuffer* record = sds_tblnext("LAYER", 1); record; record = sds_tblnext("LAYER", 0)) {
+    ForEachTableRecord("LAYER", [&](const ResultBuffer* record) {
         const ResultBuffer* self = FindGroup(record, -1);
         visit(self ? self->value.name.word[1] : 0, record);
-        sds_relrb(record);
-    }
-}
-
-CString LayerName(const ResultBuffer* record) {
-    const ResultBuffer* name = FindGroup(record, 2);
-    return name && name->value.string ? CString(name->value.string) : CString();
-}
-
-bool IsOff(const ResultBuffer* record) {
-    const ResultBuffer* colour = FindGroup(record, 62);
-    return colour && colour->value.integer < 0;
-}
-
-int Flags(const ResultBuffer* record) {
-    const ResultBuffer* flags = FindGroup(record, 70);
-    return flags ? flags->value.integer : 0;
+    });
 }
 
 // The drawing id of the active drawing, from its first layer record.
@@ -97,9 +81,9 @@ void CaptureLayerStates(int& drawingId, CString& currentLayer, CStringArray& on,
     GetSysVarString("CLAYER", currentLayer);
     ForEachLayer([&](int id, const ResultBuffer* record) {
         drawingId = id;
-        CString name = LayerName(record);
-        int flags = Flags(record);
-        (IsOff(record) ? off : on).Add(name);
+        CString name = GroupText(record, 2);
+        int flags = RecordFlags(record);
+        (IsLayerRecordOff(record) ? off : on).Add(name);
         (flags & 1 ? frozen : thawed).Add(name);
         (flags & 4 ? locked : unlocked).Add(name);
     });
@@ -110,8 +94,8 @@ void CaptureLayerStates(int& drawingId, CString& currentLayer, CStringArray& on,
 void CollectLayersTurnedOff(const CStringArray& offBefore, CStringArray& list) {
     CStringArray offNow;
     ForEachLayer([&](int, const ResultBuffer* record) {
-        if (IsOff(record))
-            offNow.Add(LayerName(record));
+        if (IsLayerRecordOff(record))
+            offNow.Add(GroupText(record, 2));
     });
     if (offBefore.IsEmpty()) {
         list.Copy(offNow);
@@ -216,7 +200,7 @@ extern "C" int c_layonex(ResultBuffer*) {
         return STATUS_NONE;
     }
     CStringArray existing;
-    ForEachLayer([&](int, const ResultBuffer* record) { existing.Add(LayerName(record)); });
+    ForEachLayer([&](int, const ResultBuffer* record) { existing.Add(GroupText(record, 2)); });
     CStringArray stillThere;
     const CStringArray& turnedOff = found->second.names;
     for (int i = 0; i < turnedOff.GetSize(); ++i) {

@@ -119,6 +119,16 @@ CString GroupText(const ResultBuffer* list, int code) {
     return group && group->value.string ? CString(group->value.string) : CString();
 }
 
+int RecordFlags(const ResultBuffer* record) {
+    const ResultBuffer* flags = FindGroup(record, 70);
+    return flags ? flags->value.integer : 0;
+}
+
+bool IsLayerRecordOff(const ResultBuffer* record) {
+    const ResultBuffer* colour = FindGroup(record, 62);
+    return colour && colour->value.integer < 0;
+}
+
 EntityName FirstBlockEntity(const ResultBuffer* blockRecord) {
     const ResultBuffer* first = FindGroup(blockRecord, -2);
     return first ? first->value.name : EntityName{};

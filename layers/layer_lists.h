@@ -84,6 +84,11 @@ void ForEachEntityFrom(EntityName entity, Visit visit) {
     }
 }
 
+// Group 70 of a table record (of a layer: bit 1 frozen, bit 4 locked), 0 without one; and whether a
+// layer record's colour (group 62) says that the layer is off.
+int RecordFlags(const ResultBuffer* record);
+bool IsLayerRecordOff(const ResultBuffer* record);
+
 // The first entity of the block definition whose record is given (group -2), or an empty name.
 EntityName FirstBlockEntity(const ResultBuffer* blockRecord);
 

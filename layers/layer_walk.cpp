@@ -42,10 +42,10 @@ void RemoveName(CStringArray& names, const CString& name) {
         names.RemoveAt(index);
 }
 
+// Thawed and on (a colour above 0).
 bool IsLayerShown(const ResultBuffer* record) {
-    const ResultBuffer* flags = FindGroup(record, 70);
     const ResultBuffer* colour = FindGroup(record, 62);
-    return !(flags && (flags->value.integer & 1)) && colour && colour->value.integer > 0;
+    return !(RecordFlags(record) & 1) && colour && colour->value.integer > 0;
 }
 
 // The non-empty parts of an upper-cased filter text between its asterisks (one empty part for a
@@ -117,8 +117,7 @@ void CollectLayerLists(CStringArray& all, CStringArray& frozen) {
     ForEachTableRecord("LAYER", [&](const ResultBuffer* record) {
         CString name = GroupText(record, 2);
         all.Add(name);
-        const ResultBuffer* flags = FindGroup(record, 70);
-        if (flags && (flags->value.integer & 1))
+        if (RecordFlags(record) & 1)
             frozen.Add(name);
     });
     CString names = JoinLayerNames(frozen, false);
