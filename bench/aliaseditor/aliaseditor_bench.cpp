@@ -162,6 +162,19 @@ void BM_MainDialogOfManyAliases(benchmark::State& state) {
 }
 BENCHMARK(BM_MainDialogOfManyAliases)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The second tab and back: the list is emptied of its 100,000 rows and filled again.
+void BM_TabsOfManyAliases(benchmark::State& state) {
+    EditorFolder folder(static_cast<int>(state.range(0)), 10);
+    for (auto _ : state) {
+        if (!folder.Run("::tab 1004 #1\n::tab 1004 #0\n::escape\n", static_cast<size_t>(state.range(0)))) {
+            state.SkipWithError("the editor did not show its dialog");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TabsOfManyAliases)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void BM_AddDialogOfManyCommands(benchmark::State& state) {
     EditorFolder folder(10, static_cast<int>(state.range(0)));
     std::string lines = "::click " + std::to_string(IDC_ADD) + "\n::escape\n::escape\n";

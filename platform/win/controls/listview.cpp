@@ -209,6 +209,7 @@ BOOL DeleteItem(HWND listView, int index) {
     return TRUE;
 }
 
+// Last row first, as the platform does, so that emptying a long list takes one step a row.
 BOOL DeleteAllItems(HWND listView) {
     auto state = StateOf<ListViewState>(listView);
     if (!state)
@@ -220,13 +221,14 @@ BOOL DeleteAllItems(HWND listView) {
         if (!state || state->rows.empty())
             break;
         if (!quiet) {
-            NMLISTVIEW deleted = ListViewRecord(0, 0, 0, 0, 0, state->rows.front().data);
+            int last = static_cast<int>(state->rows.size()) - 1;
+            NMLISTVIEW deleted = ListViewRecord(last, 0, 0, 0, 0, state->rows.back().data);
             NotifyParent(listView, LVN_DELETEITEM, deleted.hdr);
             state = StateOf<ListViewState>(listView);
             if (!state || state->rows.empty())
                 break;
         }
-        state->rows.erase(state->rows.begin());
+        state->rows.pop_back();
     }
     if (state) {
         state->selectionMark = -1;

@@ -150,6 +150,23 @@ TEST_F(NotifyTest, AListViewTellsOfStateChangesTheProgramMakes) {
         << "single selection: selecting a row deselects the other";
 }
 
+// Emptying a list view tells of each row, the last first while it is still there, as the platform
+// does; so emptying a long list takes one step a row.
+TEST_F(NotifyTest, EmptyingAListViewTellsOfEachRowLastFirst) {
+    Script("::click 2\n");
+    CSampleDlg dialog;
+    int left = -1;
+    WhileOpen(dialog, [&] {
+        dialog.m_list.DeleteItem(1); // the rows are alpha (data 1), beta (0), gamma (2)
+        dialog.log.clear();
+        dialog.m_list.DeleteAllItems();
+        left = dialog.m_list.GetItemCount();
+    });
+    EXPECT_EQ(dialog.log,
+              (std::vector<std::string>{"LVN_DELETEITEM 1 data 2 of 2", "LVN_DELETEITEM 0 data 1 of 1"}));
+    EXPECT_EQ(left, 0);
+}
+
 TEST_F(NotifyTest, UpdateDataHoldsBackTheNotificationsOfItsOwnWrites) {
     Script("::click 2\n");
     CSampleDlg dialog;

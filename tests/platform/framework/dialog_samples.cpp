@@ -83,6 +83,7 @@ ON_CONTROL_RANGE(CBN_CLOSEUP, kDropDown, kDropList, &CSampleDlg::OnComboCloseUp)
 ON_CONTROL_RANGE(CBN_EDITUPDATE, kDropDown, kDropList, &CSampleDlg::OnComboEditUpdate)
 ON_CONTROL_RANGE(CBN_EDITCHANGE, kDropDown, kDropList, &CSampleDlg::OnComboEditChange)
 ON_NOTIFY(LVN_ITEMCHANGED, kListView, &CSampleDlg::OnItemChanged)
+ON_NOTIFY(LVN_DELETEITEM, kListView, &CSampleDlg::OnDeleteItem)
 ON_NOTIFY(NM_CLICK, kListView, &CSampleDlg::OnListClick)
 ON_NOTIFY(NM_DBLCLK, kListView, &CSampleDlg::OnListDoubleClick)
 ON_NOTIFY(LVN_COLUMNCLICK, kListView, &CSampleDlg::OnColumnClick)
@@ -203,6 +204,12 @@ void CSampleDlg::OnItemChanged(NMHDR* pNMHDR, LRESULT*) {
     auto* change = reinterpret_cast<NMLISTVIEW*>(pNMHDR);
     log.push_back("LVN_ITEMCHANGED " + std::to_string(change->iItem) + " " +
                   std::to_string(change->uOldState) + ">" + std::to_string(change->uNewState));
+}
+
+void CSampleDlg::OnDeleteItem(NMHDR* pNMHDR, LRESULT*) {
+    auto* deleted = reinterpret_cast<NMLISTVIEW*>(pNMHDR);
+    log.push_back("LVN_DELETEITEM " + std::to_string(deleted->iItem) + " data " +
+                  std::to_string(deleted->lParam) + " of " + std::to_string(m_list.GetItemCount()));
 }
 
 void CSampleDlg::OnListClick(NMHDR* pNMHDR, LRESULT*) {
