@@ -164,6 +164,20 @@ TEST(LayWalk, MarksSurviveAPickAndComeOnAgain) {
     EXPECT_THAT(ListedItems(transcript), Not(::testing::Contains(HasSubstr("* B"))));
 }
 
+TEST(LayWalk, DoubleClickMarksAndUnmarks) {
+    host::TestSession session(VORL_HOST_DIR);
+    UseOwnIniFile(session);
+    MakeLayer("A", 0);
+    MakeLayer("B", 0);
+    RunLines(session, {"LAYWALK", "::dblclick 1042 " + Item("A"), "::dblclick 1042 " + Item("B"),
+                       "::dblclick 1042 " + Item("B", true), "::click 2"});
+    EXPECT_EQ(ClosingItems(), (std::vector<std::string>{"    0", "  * A", "*   B"}));
+    EXPECT_EQ(LayerState("A"), "off") << "a marked layer goes off with the next selection like any other";
+    EXPECT_EQ(LayerState("B"), "on");
+    EXPECT_THAT(LayerCommands(session),
+                ::testing::Contains(std::vector<std::string>{"-LAYER", "ON", "B", ""}));
+}
+
 TEST(LayWalk, CancelledPick) {
     host::TestSession session(VORL_HOST_DIR);
     UseOwnIniFile(session);
@@ -389,6 +403,22 @@ TEST(LayWalkMenu, InvertSwitchesEveryItemAndKeepsMarksOn) {
     EXPECT_EQ(LayerState("0"), "on");
     EXPECT_EQ(LayerState("C"), "on") << "marked";
     EXPECT_THAT(session.Transcript(), HasSubstr("1043 edit, disabled: \"3\""));
+}
+
+TEST(LayWalkMenu, ClearTurnsEverythingOffButTheMarks) {
+    host::TestSession session(VORL_HOST_DIR);
+    UseOwnIniFile(session);
+    for (const char* layer : {"A", "B", "C"})
+        MakeLayer(layer, 0);
+    RunLines(session, {"LAYWALK", "::dblclick 1042 " + Item("C"), ChooseMany({"A", "B"}), "::rclick 1042",
+                       "::menu 105", "::click 2"});
+    EXPECT_EQ(ClosingItems(), (std::vector<std::string>{"    0", "    A", "    B", "  * C"}));
+    for (const char* layer : {"0", "A", "B"})
+        EXPECT_EQ(LayerState(layer), "off") << layer;
+    EXPECT_EQ(LayerState("C"), "on");
+    const standin::ControlView* purge = LastWalk().Control(1038);
+    ASSERT_NE(purge, nullptr);
+    EXPECT_FALSE(purge->enabled);
 }
 
 TEST(LayWalkMenu, StatisticsCountLayersAndTheirObjects) {
