@@ -28,7 +28,7 @@ const char kDrawSection[] = "VORLEXCMD";
 int UcsToWcs(const Point3 point, Point3 result) { return Convert(point, 1, 0, result); }
 int WcsToUcs(const Point3 point, Point3 result) { return Convert(point, 0, 1, result); }
 
-CString DrawIniPath() { return GetHostExeDir() + "VORL.INI"; }
+CString DrawIniPath() { return GetHostExeDir() + "vorl.ini"; }
 
 CString ReadDrawOption(const CString& iniPath, const char* key, const char* defaultValue) {
     CIniSettings ini(iniPath, kDrawSection);

@@ -14,8 +14,8 @@ void SendUndo(const char* command, const char* option);
 int UcsToWcs(const Point3 point, Point3 result);
 int WcsToUcs(const Point3 point, Point3 result);
 
-// The ini file of the drawing tools' options: "VORL.INI" in the host's program folder, section
-// "VORLEXCMD".
+// The ini file of the drawing tools' options: the host's "vorl.ini" in its program folder (whatever
+// the letter case of its name), section "VORLEXCMD".
 CString DrawIniPath();
 // The key's whole value, or the default when the file has none.
 CString ReadDrawOption(const CString& iniPath, const char* key, const char* defaultValue);

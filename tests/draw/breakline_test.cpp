@@ -13,12 +13,6 @@ using ::testing::HasSubstr;
 // The pick of the entity at a point, as entsel takes it.
 std::string PickAt(const EntityName& entity, const char* point) { return Pick(entity) + " " + point; }
 
-void ExpectCleanEnd() {
-    EXPECT_EQ(OpenUndoGroups(), 0);
-    EXPECT_EQ(LiveSelectionSets(), 0u);
-    EXPECT_EQ(PendingCommand(), "");
-}
-
 TEST(BreakLineOptions, SizeAndExtensionAreWrittenWithTwoDecimals) {
     struct Case {
         const char* what;
@@ -49,7 +43,7 @@ TEST(BreakLineOptions, SizeAndExtensionAreWrittenWithTwoDecimals) {
         EXPECT_EQ(IniValue(ini, "Breakline-Exe"), c.extension);
         EXPECT_THAT(session.Transcript(), HasSubstr("\n块 = BRKLINE.DWG, 块尺寸 = 1.00, 块延伸 = 2.50"));
         EXPECT_THAT(session.Transcript(), HasSubstr(c.message));
-        ExpectCleanEnd();
+        ExpectNothingLeft();
         EXPECT_EQ(AnswerOf(session, "C:BREAKLINE"), LINK_OK);
     }
 }
@@ -63,7 +57,7 @@ TEST(BreakLineOptions, StoredSettingsAreReadWholeAndBadNumbersCountAsDefaults) {
     SetIniValue(ini, "Breakline-Exe", "4");
     RunLines(session, {"BREAKLINE", "X"});
     EXPECT_THAT(session.Transcript(), HasSubstr("\n块 = " + longName + ".dwg, 块尺寸 = 1.00, 块延伸 = 4.00"));
-    ExpectCleanEnd();
+    ExpectNothingLeft();
 }
 
 TEST(BreakLineOptions, ABlockThatCannotBeFoundIsAskedAgain) {
@@ -75,7 +69,7 @@ TEST(BreakLineOptions, ABlockThatCannotBeFoundIsAskedAgain) {
     EXPECT_THAT(session.Transcript(), HasSubstr("\n不能找到块nosuch.DWG"));
     EXPECT_EQ(IniValue(ini, "Breakline-Block"), "(none)");
     EXPECT_EQ(Variable("CMDECHO"), 1);
-    ExpectCleanEnd();
+    ExpectNothingLeft();
 }
 
 TEST(BuiltInBreakSymbol, ALineGetsTheZigzagInASeventyUnitGap) {
@@ -108,7 +102,7 @@ TEST(BuiltInBreakSymbol, ALineGetsTheZigzagInASeventyUnitGap) {
     EXPECT_EQ(weight->value.integer, 35);
     sds_relrb(symbol);
     EXPECT_EQ(Variable("OSMODE"), 33);
-    ExpectCleanEnd();
+    ExpectNothingLeft();
 }
 
 TEST(BuiltInBreakSymbol, PolylinesGetItOnTheNearestSegment) {
@@ -147,8 +141,28 @@ TEST(BuiltInBreakSymbol, PolylinesGetItOnTheNearestSegment) {
         if (*c.rest) {
             EXPECT_EQ(PointsText(entities[0], 10), c.rest);
         }
-        ExpectCleanEnd();
+        ExpectNothingLeft();
     }
+}
+
+TEST(BuiltInBreakSymbol, ARaisedPolylineInATurnedUcs) {
+    host::TestSession session(VORL_HOST_DIR);
+    UseOwnIniFile(session);
+    SetReal("DIMSCALE", 10);
+    Point3 from = {0, 0, 0}, to = {100, 0, 0};
+    EntityName polyline = runtime_testing::Make(sds_buildlist(
+        TYPE_GROUP0, "LWPOLYLINE", 90, static_cast<int32_t>(2), 70, 0, 38, 5.0, 10, from, 10, to, 0));
+    // The UCS turned a quarter about z: world (50,1) is its (1,-50).
+    RunLines(session,
+             {"UCS", "3Point", "0,0", "0,1", "-1,0", "BREAKLINE", "P", PickAt(polyline, "1,-50"), "", ""});
+    ASSERT_EQ(Types(), "LWPOLYLINE LWPOLYLINE LWPOLYLINE");
+    std::vector<EntityName> entities = Entities();
+    EXPECT_EQ(PointsText(entities[1], 10), "15,0 32.7651,-34.866 67.2349,34.866 85,0");
+    EXPECT_EQ(PointsText(entities[0], 10), "0,0 15,0");
+    EXPECT_EQ(PointsText(entities[2], 10), "85,0 100,0");
+    for (const EntityName& entity : entities)
+        EXPECT_EQ(RealOf(entity, 38), 5);
+    ExpectNothingLeft();
 }
 
 TEST(BuiltInBreakSymbol, ObjectsOnLockedLayersAndOtherTypesArePassedOver) {
@@ -162,7 +176,7 @@ TEST(BuiltInBreakSymbol, ObjectsOnLockedLayersAndOtherTypesArePassedOver) {
     RunLines(session, {"BREAKLINE", "P", PickAt(locked, "50,0"), PickAt(circle, "5,50"), "::escape"});
     EXPECT_EQ(DrawingText(), before);
     EXPECT_EQ(CountOf(session.Transcript(), "实体位于一个锁定图层上。"), 1);
-    ExpectCleanEnd();
+    ExpectNothingLeft();
     EXPECT_EQ(AnswerOf(session, "C:BREAKLINE"), LINK_OK);
 }
 

@@ -29,9 +29,7 @@ void RunCopym(host::TestSession& session, std::vector<std::string> answers) {
 }
 
 void ExpectCleanEnd(const host::TestSession& session) {
-    EXPECT_EQ(OpenUndoGroups(), 0);
-    EXPECT_EQ(LiveSelectionSets(), 0u);
-    EXPECT_EQ(PendingCommand(), "");
+    ExpectNothingLeft();
     EXPECT_EQ(StrayVectors(), 0u) << "no rubber-band line is left on the screen";
     EXPECT_EQ(AnswerOf(session, "C:COPYM"), LINK_OK);
 }

@@ -139,4 +139,10 @@ std::size_t StrayVectors() { return host::Screen::Get().vectors().size(); }
 
 std::string PendingCommand() { return host::Interpreter::Get().runningCommand(); }
 
+void ExpectNothingLeft() {
+    EXPECT_EQ(OpenUndoGroups(), 0);
+    EXPECT_EQ(LiveSelectionSets(), 0u);
+    EXPECT_EQ(PendingCommand(), "");
+}
+
 } // namespace draw_testing

@@ -46,5 +46,7 @@ int OpenUndoGroups();
 std::size_t StrayVectors();
 // The command the host is still running ("" when none).
 std::string PendingCommand();
+// Checks that a run left no undo group open, no selection set alive and no command pending.
+void ExpectNothingLeft();
 
 } // namespace draw_testing

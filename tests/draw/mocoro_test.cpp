@@ -43,9 +43,7 @@ void RunMocoro(host::TestSession& session, const std::vector<std::string>& answe
 }
 
 void ExpectCleanEnd(host::TestSession& session, const std::string& before) {
-    EXPECT_EQ(OpenUndoGroups(), 0);
-    EXPECT_EQ(LiveSelectionSets(), 0u);
-    EXPECT_EQ(PendingCommand(), "");
+    ExpectNothingLeft();
     EXPECT_EQ(Markers(), "") << "the base marker is gone";
     EXPECT_EQ(Variable("PDMODE"), 0);
     EXPECT_EQ(StrayVectors(), 0u);
