@@ -175,6 +175,20 @@ void BM_TabsOfManyAliases(benchmark::State& state) {
 }
 BENCHMARK(BM_TabsOfManyAliases)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// A click on the first column's header: the rows sorted by the editor's comparison, which finds
+// both rows by their item data.
+void BM_SortOfManyAliases(benchmark::State& state) {
+    EditorFolder folder(static_cast<int>(state.range(0)), 10);
+    for (auto _ : state) {
+        if (!folder.Run("::click 1006 10,5\n::escape\n", static_cast<size_t>(state.range(0)))) {
+            state.SkipWithError("the editor did not show its dialog");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SortOfManyAliases)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void BM_AddDialogOfManyCommands(benchmark::State& state) {
     EditorFolder folder(10, static_cast<int>(state.range(0)));
     std::string lines = "::click " + std::to_string(IDC_ADD) + "\n::escape\n::escape\n";

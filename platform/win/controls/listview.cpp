@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_map>
 
 namespace standin::controls {
 namespace {
@@ -29,6 +30,11 @@ struct Row {
 struct ListViewState : ControlState {
     std::vector<Column> columns;
     std::vector<Row> rows;
+    // The first row of each item data, made when a search by data needs it and dropped whenever
+    // rows or their data change: a sort whose comparison finds both rows by their data then takes
+    // one step a search.
+    std::unordered_map<LPARAM, int> rowOfData;
+    bool rowOfDataKnown = false;
     DWORD extendedStyle = 0;
     int selectionMark = -1;
     int top = 0;
@@ -170,6 +176,7 @@ LRESULT InsertItem(HWND listView, const LVITEMA* item) {
     if (at < 0)
         at = std::min(item->iItem, static_cast<int>(state->rows.size()));
     state->rows.insert(state->rows.begin() + at, std::move(row));
+    state->rowOfDataKnown = false;
     if (state->selectionMark >= at)
         ++state->selectionMark;
     NMLISTVIEW inserted = ListViewRecord(at, 0, 0, 0, 0, state->rows[static_cast<size_t>(at)].data);
@@ -186,8 +193,10 @@ BOOL SetItem(HWND listView, const LVITEMA* item) {
     Row& row = state->rows[static_cast<size_t>(item->iItem)];
     if ((item->mask & LVIF_TEXT) != 0)
         TextAt(row, static_cast<size_t>(item->iSubItem)) = TextOfItem(*item);
-    if (item->iSubItem == 0 && (item->mask & LVIF_PARAM) != 0)
+    if (item->iSubItem == 0 && (item->mask & LVIF_PARAM) != 0) {
         row.data = item->lParam;
+        state->rowOfDataKnown = false;
+    }
     if ((item->mask & LVIF_IMAGE) != 0)
         row.image = item->iImage;
     if ((item->mask & LVIF_STATE) != 0)
@@ -205,6 +214,7 @@ BOOL DeleteItem(HWND listView, int index) {
     if (!state || !Valid(*state, static_cast<WPARAM>(index)))
         return FALSE;
     state->rows.erase(state->rows.begin() + index);
+    state->rowOfDataKnown = false;
     state->selectionMark = IndexAfterDelete(state->selectionMark, index);
     return TRUE;
 }
@@ -229,6 +239,7 @@ BOOL DeleteAllItems(HWND listView) {
                 break;
         }
         state->rows.pop_back();
+        state->rowOfDataKnown = false;
     }
     if (state) {
         state->selectionMark = -1;
@@ -250,9 +261,23 @@ LRESULT NextItem(const ListViewState& state, int start, UINT flags) {
     return -1;
 }
 
-LRESULT FindItem(const ListViewState& state, int start, const LVFINDINFOA* find) {
+// The first row holding the item data.
+LRESULT FindRowOfData(ListViewState& state, LPARAM data) {
+    if (!state.rowOfDataKnown) {
+        state.rowOfData.clear();
+        for (size_t i = state.rows.size(); i-- > 0;)
+            state.rowOfData[state.rows[i].data] = static_cast<int>(i);
+        state.rowOfDataKnown = true;
+    }
+    auto found = state.rowOfData.find(data);
+    return found != state.rowOfData.end() ? found->second : -1;
+}
+
+LRESULT FindItem(ListViewState& state, int start, const LVFINDINFOA* find) {
     if (find == nullptr)
         return -1;
+    if (start < 0 && find->flags == LVFI_PARAM)
+        return FindRowOfData(state, find->lParam);
     int count = static_cast<int>(state.rows.size());
     int first = start < 0 ? 0 : start + 1;
     int steps = (find->flags & LVFI_WRAP) != 0 ? count : count - std::min(first, count);
@@ -307,6 +332,7 @@ BOOL SortItems(HWND listView, LPARAM sortData, PFNLVCOMPARE compare) {
         sorted.push_back(std::move(state->rows[order[i]]));
     }
     state->rows = std::move(sorted);
+    state->rowOfDataKnown = false;
     state->selectionMark = mark;
     return TRUE;
 }

@@ -181,6 +181,33 @@ protected:
     }
 };
 
+// A search by item data finds the first row holding it, whatever changed the rows before.
+TEST_F(ListViewTest, TheRowOfAnItemDataFollowsEveryChange) {
+    CListCtrl view;
+    MakeView(view, LVS_SORTASCENDING);
+    auto rowOf = [&view](LPARAM data) {
+        LVFINDINFO find = {};
+        find.flags = LVFI_PARAM;
+        find.lParam = data;
+        return view.FindItem(&find);
+    };
+    for (int i = 0; i < 4; ++i)
+        view.InsertItem(LVIF_TEXT | LVIF_PARAM, i, std::string(1, char('b' + 2 * i)).c_str(), 0, 0, 0, i);
+    EXPECT_EQ(rowOf(2), 2); // rows b d f h
+    view.SetItemData(2, 9);
+    EXPECT_EQ(rowOf(2), -1);
+    EXPECT_EQ(rowOf(9), 2);
+    view.InsertItem(LVIF_TEXT | LVIF_PARAM, 0, "a", 0, 0, 0, 9); // a b d f h: two rows hold 9
+    EXPECT_EQ(rowOf(9), 0) << "the first row holding it";
+    view.DeleteItem(0);
+    EXPECT_EQ(rowOf(9), 2);
+    view.SortItems([](LPARAM a, LPARAM b, LPARAM) { return a < b ? 1 : a > b ? -1 : 0; }, 0);
+    EXPECT_EQ(rowOf(9), 0) << "the largest data first";
+    EXPECT_EQ(rowOf(0), 3);
+    view.DeleteAllItems();
+    EXPECT_EQ(rowOf(0), -1);
+}
+
 TEST_F(ListViewTest, AscendingOrderPlacesEachNewRowByItsFirstText) {
     CListCtrl view;
     MakeView(view, LVS_SORTASCENDING);
