@@ -211,11 +211,25 @@ std::optional<Group> DefaultGroup(const Drawing* drawing, std::string_view type,
     return TextDefault(drawing, type, code);
 }
 
+namespace {
+
+// Whether a text lacks a group the format defaults (most stored texts lack none, and their lists
+// are given as stored).
+bool LacksDefaultedGroup(const DbObject& object, const TextLayout& layout) {
+    for (int code : layout.defaulted)
+        if (!object.Find(code))
+            return true;
+    return false;
+}
+
+} // namespace
+
 std::optional<GroupList> CompletedGroups(const Drawing& drawing, const DbObject& object) {
     if (object.type() == "DIMSTYLE")
         return CompletedDimstyle(drawing, object);
     if (const TextLayout* layout = TextLayoutOf(object.type()))
-        return CompletedText(drawing, object, *layout);
+        if (LacksDefaultedGroup(object, *layout))
+            return CompletedText(drawing, object, *layout);
     return std::nullopt;
 }
 
