@@ -162,6 +162,8 @@ Slot CopyEntity(Drawing& drawing, Slot slot, ContainerId container, std::optiona
     Slot copy = drawing.Append(container, std::move(main));
     Handle copyHandle = drawing.Object(copy)->handle();
     for (Slot child : children) {
+        if (drawing.Object(child)->erased())
+            continue; // a vertex an edit replaced
         GroupList groups = WithoutReactors(drawing.Object(child)->groups());
         SetOwner(drawing, groups, copyHandle);
         drawing.AppendChild(copy, std::move(groups));

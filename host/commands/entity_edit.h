@@ -45,7 +45,7 @@ bool TransformEntity(Drawing& drawing, Slot slot, const Matrix4& transform,
 // takes them.
 GroupList WithoutReactors(const GroupList& groups);
 
-// A copy of an entity with its sub-entities at the end of the entity list (or of the container
+// A copy of an entity with its live sub-entities at the end of the entity list (or of the container
 // given, owned by `owner`), with new handles; its extended data comes along, its reactors and
 // extension dictionary do not. Gives the copy's slot.
 Slot CopyEntity(Drawing& drawing, Slot slot, ContainerId container = Drawing::kEntities,

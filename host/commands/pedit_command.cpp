@@ -200,12 +200,13 @@ void Decurve(Polyline2d& polyline) {
 
 // A smooth curve of arc pairs through every vertex: each segment becomes two arcs (biarc) that leave
 // and reach its vertices along the tangents of the neighbouring chords, meeting at an added vertex.
-void FitCurve(Polyline2d& polyline) {
+// False for fewer than three vertices, which stay as they are.
+bool FitCurve(Polyline2d& polyline) {
     std::vector<PolylineVertex> frame = FitFrame(polyline);
     const std::size_t n = frame.size();
     const bool closed = polyline.closed();
     if (n < 3)
-        return;
+        return false;
     std::vector<Point2> tangents(n);
     for (std::size_t i = 0; i < n; ++i) {
         if (closed || (i > 0 && i + 1 < n))
@@ -259,14 +260,16 @@ void FitCurve(Polyline2d& polyline) {
     polyline.vertices = std::move(fitted);
     polyline.flags = (polyline.flags & ~4) | 2;
     polyline.curveType = 0;
+    return true;
 }
 
 // A B-spline of "SPLINETYPE" (5 quadratic, else cubic) on the vertices as its frame, sampled at
-// "SPLINESEGS" points per frame segment; the frame stays as hidden frame points.
-void SplineCurve(Polyline2d& polyline) {
+// "SPLINESEGS" points per frame segment; the frame stays as hidden frame points. False for fewer than
+// three vertices, which stay as they are.
+bool SplineCurve(Polyline2d& polyline) {
     std::vector<PolylineVertex> frame = FitFrame(polyline);
     if (frame.size() < 3)
-        return;
+        return false;
     const int type = IntegerVariable("SPLINETYPE", 6) == 5 ? 5 : 6;
     const int perSegment = std::max(1, std::abs(IntegerVariable("SPLINESEGS", 8)));
     SplineDefinition definition;
@@ -279,7 +282,7 @@ void SplineCurve(Polyline2d& polyline) {
         std::min<int>(definition.degree, static_cast<int>(definition.controlPoints.size()) - 1);
     std::optional<Spline> spline = Spline::Make(definition);
     if (!spline)
-        return;
+        return false;
     std::vector<PolylineVertex> vertices;
     for (PolylineVertex vertex : frame) {
         vertex.flags = 16;
@@ -299,6 +302,7 @@ void SplineCurve(Polyline2d& polyline) {
     polyline.vertices = std::move(vertices);
     polyline.flags = (polyline.flags & ~2) | 4;
     polyline.curveType = type;
+    return true;
 }
 
 // --- The command
@@ -401,11 +405,9 @@ CommandTask RunPedit(Context& context) {
             for (PolylineVertex& vertex : polyline.vertices)
                 vertex.startWidth = vertex.endWidth = width;
         } else if (option.IsKeyword("Fit")) {
-            FitCurve(polyline);
-            heavy = true;
+            heavy = FitCurve(polyline);
         } else if (option.IsKeyword("Spline")) {
-            SplineCurve(polyline);
-            heavy = true;
+            heavy = SplineCurve(polyline);
         } else {
             Decurve(polyline);
         }

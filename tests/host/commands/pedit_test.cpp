@@ -195,6 +195,18 @@ TEST_F(PeditTest, FitAndSplineMakeAHeavyPolylineThatDecurveTakesBackInPlace) {
     EXPECT_THAT(Texts(fitted), ElementsAre("0,0", "4,4", "8,0"));
 }
 
+TEST_F(PeditTest, FitAndSplineLeaveTwoVerticesAsTheyAre) {
+    Slot light = Polyline({{0, 0}, {4, 4}});
+    EXPECT_EQ(
+        Pedit(
+            {{TYPE_ENAME, Name(light)}, {TYPE_STRING, "Fit"}, {TYPE_STRING, "Spline"}, {TYPE_STRING, "_x"}}),
+        STATUS_OK);
+    EXPECT_FALSE(Object(light).erased());
+    EXPECT_EQ(drawing().LastEntity(), light);
+    EXPECT_EQ(Object(light).type(), "LWPOLYLINE");
+    EXPECT_THAT(Texts(light), ElementsAre("0,0", "4,4"));
+}
+
 TEST_F(PeditTest, ObjectsItCannotEditEndTheCall) {
     AddLayer("locked", 7, 4);
     Slot locked = AddLine(0, 0, 1, 0, "locked");

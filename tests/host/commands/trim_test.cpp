@@ -35,11 +35,11 @@ protected:
                       Round(Object(slot).Find(51)->real()));
         return text;
     }
-    Slot Polyline(std::vector<PolylineVertex> vertices, bool closed) {
+    Slot Polyline(std::vector<PolylineVertex> vertices, bool closed, bool heavy = false) {
         Polyline2d form;
         form.vertices = std::move(vertices);
         form.flags = closed ? 1 : 0;
-        std::optional<Slot> made = MakePolyline(drawing(), form, false, {}, nullptr);
+        std::optional<Slot> made = MakePolyline(drawing(), form, heavy, {}, nullptr);
         EXPECT_TRUE(made);
         return made.value_or(0);
     }
@@ -132,6 +132,31 @@ TEST_F(TrimTest, AClosedPolylineOpensAndAnArcSegmentKeepsItsCurve) {
         STATUS_OK);
     EXPECT_THAT(Vertices(bow), ElementsAre("10,0 b0.41421", "15,-5"));
     EXPECT_EQ(drawing().LastEntity(), edge);
+}
+
+TEST_F(TrimTest, AHeavyPolylineShortensAndSplitsWithItsVertices) {
+    Slot polyline = Polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, false, true);
+    Slot across = AddLine(8, 5, 12, 5);
+    EXPECT_EQ(
+        Trim(
+            {{TYPE_ENAME, Name(across)}, {TYPE_STRING, ""}, PointItem(TYPE_POINT, 5, 10), {TYPE_STRING, ""}}),
+        STATUS_OK);
+    EXPECT_THAT(Vertices(polyline), ElementsAre("0,0", "10,0", "10,5"));
+    Slot left = AddLine(3, -1, 3, 1);
+    Slot right = AddLine(7, -1, 7, 1);
+    EXPECT_EQ(Trim({{TYPE_ENAME, Name(left)},
+                    {TYPE_ENAME, Name(right)},
+                    {TYPE_STRING, ""},
+                    PointItem(TYPE_POINT, 5, 0),
+                    {TYPE_STRING, ""}}),
+              STATUS_OK);
+    EXPECT_THAT(Vertices(polyline), ElementsAre("0,0", "3,0"));
+    Slot second = drawing().LastEntity();
+    EXPECT_EQ(Object(second).type(), "POLYLINE");
+    // The copy has the live vertices only, and its own SEQEND.
+    EXPECT_THAT(Vertices(second), ElementsAre("7,0", "10,0", "10,5"));
+    EXPECT_EQ(Object(second).children().size(), 4u);
+    EXPECT_EQ(Object(Object(second).children().back()).type(), "SEQEND");
 }
 
 TEST_F(TrimTest, FencesCutEveryObjectTheyCrossOutsideTheBoundary) {
