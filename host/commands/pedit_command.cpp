@@ -60,6 +60,8 @@ std::optional<Polyline2d> CurveAsPolyline(const Drawing& drawing, const DbObject
     if (shape.pieces.size() != 1 || shape.pieces[0].kind != Piece::Kind::Arc)
         return std::nullopt;
     const Piece& arc = shape.pieces[0];
+    if (std::fabs(arc.sweep) >= kTwoPi)
+        return std::nullopt; // a whole circle has no bulge
     Vec3 start = plane.PointFromWorld(arc.StartPoint());
     Vec3 end = plane.PointFromWorld(arc.EndPoint());
     polyline.elevation = start.z;
@@ -150,6 +152,10 @@ Task<bool> Join(Context& context, Slot slot, Polyline2d& polyline) {
             if (auto vertices = JoinableVertices(drawing, candidate, polyline))
                 candidates.emplace_back(candidate, std::move(*vertices));
     std::vector<PolylineVertex> line = polyline.DrawnVertices();
+    if (line.empty()) {
+        context.Print("The polyline has no vertices to join to.");
+        co_return false;
+    }
     std::vector<Slot> joined;
     for (bool attached = true; attached;) {
         attached = false;

@@ -218,6 +218,17 @@ TEST_F(PeditTest, ObjectsItCannotEditEndTheCall) {
               STATUS_ERROR);
     EXPECT_THAT(Transcript(), ::testing::HasSubstr("Object selected is not a 2D polyline."));
     EXPECT_EQ(Interpreter::Get().runningCommand(), "");
+    // A heavy polyline without vertices has nothing to join to.
+    Slot empty = Polyline({}, false, true);
+    Slot line = AddLine(0, 0, 1, 0);
+    EXPECT_EQ(Pedit({{TYPE_ENAME, Name(empty)},
+                     {TYPE_STRING, "J"},
+                     {TYPE_ENAME, Name(line)},
+                     {TYPE_STRING, ""},
+                     {TYPE_STRING, "X"}}),
+              STATUS_OK);
+    EXPECT_FALSE(Object(line).erased());
+    EXPECT_THAT(Transcript(), ::testing::HasSubstr("The polyline has no vertices to join to."));
 }
 
 } // namespace
