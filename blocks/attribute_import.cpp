@@ -2,6 +2,7 @@
 // its lines name by handle; a line whose reference is not found can be matched to a reference the
 // user picks. Layers locked and nothing else are unlocked for the import and locked again after it;
 // the attribute changes form one undo group.
+#include "block_lists.h"
 #include "attribute_file.h"
 
 #include <strings_blocks.h>
@@ -77,13 +78,7 @@ int SetGroupString(ResultBuffer* list, int code, CString text) {
     ResultBuffer* node = FindGroup(list, code);
     if (!node || !node->value.string || text.CompareNoCase(node->value.string) == 0)
         return STATUS_ERROR;
-    char* copy = static_cast<char*>(sds_malloc(text.GetLength() + 1));
-    if (!copy)
-        return STATUS_ERROR;
-    memcpy(copy, (LPCTSTR)text, text.GetLength() + 1);
-    sds_free(node->value.string);
-    node->value.string = copy;
-    return STATUS_OK;
+    return SetNodeText(node, text) ? STATUS_OK : STATUS_ERROR;
 }
 
 // Writes the row's values into the reference's attributes under the section's tags. STATUS_OK

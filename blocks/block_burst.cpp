@@ -2,6 +2,7 @@
 // explosion loses: each attribute becomes a TEXT showing its value, constant attribute definitions
 // become texts too, and pieces on layer "0" or of colour or linetype BYBLOCK take the reference's
 // layer, colour and linetype. A turning mark on the command line shows that it works.
+#include "block_lists.h"
 #include "blocks.h"
 
 #include <toolbelt/command_guard.h>
@@ -19,11 +20,6 @@ namespace {
 const int kTextFields[] = {8, 6, 38, 39, 62, 67, 210, 10, 40, 1, 50, 41, 51, 7, 71, 72, 11, 74};
 
 bool IsTextGroup(int code) { return code == 1 || code == 6 || code == 7 || code == 8; }
-
-CString GroupText(const ResultBuffer* list, int code) {
-    const ResultBuffer* node = FindGroup(list, code);
-    return node && node->value.string ? CString(node->value.string) : CString();
-}
 
 bool IsFlagSet(int value, int mask) { return (value & mask) == mask; }
 
@@ -57,12 +53,6 @@ CString ColourText(const ResultBuffer* insert) {
     return text;
 }
 
-bool Exists(const EntityName& entity) {
-    ResultBuffer* list = sds_entget(&entity);
-    sds_relrb(list);
-    return list != nullptr;
-}
-
 // The new pieces of one reference that take its properties.
 struct PieceSets {
     SelectionSetName onLayerZero, byBlockColour, byBlockLinetype;
@@ -90,9 +80,9 @@ void ChangeProperty(const SelectionSetName& set, const char* option, const CStri
 
 int BurstInsert(const EntityName& insert) {
     ResultBuffer* list = sds_entget(&insert);
-    CString layer = GroupText(list, 8);
+    CString layer = ListText(list, 8);
     CString colour = ColourText(list);
-    CString linetype = FindGroup(list, 6) ? GroupText(list, 6) : CString("BYLAYER");
+    CString linetype = FindGroup(list, 6) ? ListText(list, 6) : CString("BYLAYER");
     const ResultBuffer* follows = FindGroup(list, 66);
     bool hasAttributes = follows && follows->value.integer == 1;
     sds_relrb(list);
@@ -107,7 +97,7 @@ int BurstInsert(const EntityName& insert) {
     while (hasAttributes && sds_entnext(&current, &next) == STATUS_OK) {
         current = next;
         ResultBuffer* attribute = sds_entget(&current);
-        bool isAttribute = GroupText(attribute, 0) == "ATTRIB";
+        bool isAttribute = ListText(attribute, 0) == "ATTRIB";
         if (isAttribute) {
             ShowProgressMark(counter);
             MakeTextFromAttribute(attribute);
@@ -121,7 +111,7 @@ int BurstInsert(const EntityName& insert) {
     }
     ShowProgressMark(counter);
     sds_command(TYPE_STRING, "_.explode", TYPE_ENAME, &insert, TYPE_NONE);
-    if (Exists(insert)) {
+    if (EntityExists(insert)) {
         // Not exploded: the reference keeps its attributes, so their copies go again.
         for (const EntityName& text : attributeTexts)
             sds_entdel(&text);
@@ -135,15 +125,15 @@ int BurstInsert(const EntityName& insert) {
         ResultBuffer* piece = sds_entget(&current);
         if (!piece)
             continue;
-        if (GroupText(piece, 0) == "ATTDEF") {
+        if (ListText(piece, 0) == "ATTDEF") {
             const ResultBuffer* flags = FindGroup(piece, 70);
             if (flags && IsFlagSet(flags->value.integer, 2))
                 MakeTextFromAttribute(piece);
             sds_entdel(&current);
         } else {
-            if (GroupText(piece, 8) == "0")
+            if (ListText(piece, 8) == "0")
                 sds_ssadd(&current, &pieces.onLayerZero, &pieces.onLayerZero);
-            if (GroupText(piece, 6) == "BYBLOCK")
+            if (ListText(piece, 6) == "BYBLOCK")
                 sds_ssadd(&current, &pieces.byBlockLinetype, &pieces.byBlockLinetype);
             const ResultBuffer* pieceColour = FindGroup(piece, 62);
             if (pieceColour && pieceColour->value.integer == 0)

@@ -1,5 +1,6 @@
 // The block lookup and pick, the switch of references from one block to another, and the dialog
 // base that lists the drawing's blocks.
+#include "block_lists.h"
 #include "block_choice.h"
 
 #include "blocks.h"
@@ -18,11 +19,6 @@ namespace {
 
 CString Text(unsigned id) { return g_hResModule.LoadResString(id); }
 
-CString GroupText(const ResultBuffer* list, int code) {
-    const ResultBuffer* node = FindGroup(list, code);
-    return node && node->value.string ? CString(node->value.string) : CString();
-}
-
 // The first block reference among the set's members; n gets the set's size.
 bool FirstInsertOf(const SelectionSetName& set, CString& name, int32_t& n) {
     n = 0;
@@ -30,9 +26,9 @@ bool FirstInsertOf(const SelectionSetName& set, CString& name, int32_t& n) {
     EntityName member;
     for (int32_t i = 0; sds_ssname(&set, i, &member) == STATUS_OK; ++i) {
         ResultBuffer* list = sds_entget(&member);
-        bool insert = GroupText(list, 0) == "INSERT";
+        bool insert = ListText(list, 0) == "INSERT";
         if (insert)
-            name = GroupText(list, 2);
+            name = ListText(list, 2);
         sds_relrb(list);
         if (insert)
             return true;
@@ -50,18 +46,10 @@ int RenameBlockInserts(const CString& oldName, const CString& newName) {
         for (int32_t i = 0; sds_ssname(&set, i, &insert) == STATUS_OK; ++i) {
             ResultBuffer* list = sds_entget(&insert);
             ResultBuffer* name = FindGroup(list, 2);
-            char* copy = static_cast<char*>(sds_malloc(newName.GetLength() + 1));
-            if (name && copy) {
-                memcpy(copy, (LPCTSTR)newName, newName.GetLength() + 1);
-                sds_free(name->value.string);
-                name->value.string = copy;
-                copy = nullptr;
-                if (sds_entmod(list) == STATUS_OK) {
-                    sds_entupd(&insert);
-                    ++replaced;
-                }
+            if (name && SetNodeText(name, newName) && sds_entmod(list) == STATUS_OK) {
+                sds_entupd(&insert);
+                ++replaced;
             }
-            sds_free(copy);
             sds_relrb(list);
         }
         sds_ssfree(&set);
@@ -92,9 +80,9 @@ int PickBlockName(CString& name) {
         }
         if (status == STATUS_OK) {
             ResultBuffer* list = sds_entget(&picked);
-            bool insert = GroupText(list, 0) == "INSERT";
+            bool insert = ListText(list, 0) == "INSERT";
             if (insert)
-                name = GroupText(list, 2);
+                name = ListText(list, 2);
             sds_relrb(list);
             if (insert) {
                 sds_printf(Text(IDS_PICKED_BLOCK), (LPCTSTR)name);
@@ -160,7 +148,7 @@ BOOL CBlockChoiceDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetToolbeltIcon(*this);
     for (ResultBuffer* record = sds_tblnext("BLOCK", 1); record; record = sds_tblnext("BLOCK", 0)) {
-        CString name = GroupText(record, 2);
+        CString name = ListText(record, 2);
         const ResultBuffer* flags = FindGroup(record, 70);
         bool listed = !name.IsEmpty() && !strchr("*${", name[0]) &&
                       !(m_skipXrefDependent && flags && (flags->value.integer & 32));

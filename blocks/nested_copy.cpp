@@ -3,6 +3,7 @@
 // in its block's coordinates, wrapped into a temporary block, which is inserted with the placement
 // of the reference that held the object and exploded, out to the outermost reference. The host's
 // COPY then copies the picks; the temporary copies are erased and their blocks purged.
+#include "block_lists.h"
 #include <resource.h>
 #include <strings_blocks.h>
 #include <toolbelt/command_guard.h>
@@ -21,20 +22,6 @@ CString Text(unsigned id) { return g_hResModule.LoadResString(id); }
 
 bool SameEntity(const EntityName& a, const EntityName& b) {
     return a.word[0] == b.word[0] && a.word[1] == b.word[1];
-}
-
-CString GroupText(const ResultBuffer* list, int code) {
-    const ResultBuffer* node = FindGroup(list, code);
-    return node && node->value.string ? CString(node->value.string) : CString();
-}
-
-void SetNodeText(ResultBuffer* node, const char* text) {
-    char* copy = static_cast<char*>(sds_malloc(strlen(text) + 1));
-    if (!copy)
-        return;
-    strcpy(copy, text);
-    sds_free(node->value.string);
-    node->value.string = copy;
 }
 
 // Removes and releases every node of the code.
@@ -97,11 +84,11 @@ void FixSymbolReferences(ResultBuffer*& list, const CString& type) {
          {Reference{6, "LTYPE"}, Reference{7, "STYLE"}, Reference{8, "LAYER"}, Reference{3, "DIMSTYLE"}}) {
         if (reference.code == 3 && !dimensional)
             continue;
-        CString name = GroupText(list, reference.code);
+        CString name = ListText(list, reference.code);
         if (FindGroup(list, reference.code) && RecordDependsOnXref(reference.table, name))
             RemoveGroups(list, reference.code);
     }
-    if (ResultBuffer* style = FindGroup(list, 7); style && !RecordExists("style", GroupText(list, 7))) {
+    if (ResultBuffer* style = FindGroup(list, 7); style && !RecordExists("style", ListText(list, 7))) {
         CString current;
         if (GetSysVarString("textstyle", current) == STATUS_OK)
             SetNodeText(style, current);
@@ -109,7 +96,7 @@ void FixSymbolReferences(ResultBuffer*& list, const CString& type) {
             RemoveGroups(list, 7);
     }
     if (ResultBuffer* linetype = FindGroup(list, 6)) {
-        CString name = GroupText(list, 6);
+        CString name = ListText(list, 6);
         bool byRule = name.CompareNoCase("BYLAYER") == 0 || name.CompareNoCase("BYBLOCK") == 0;
         if (!byRule && !RecordExists("Ltype", name)) {
             CString current = "BYLAYER";
@@ -123,7 +110,7 @@ void FixSymbolReferences(ResultBuffer*& list, const CString& type) {
 // the dictionary's first style.
 void FixMlineStyle(ResultBuffer* list) {
     ResultBuffer* style = FindGroup(list, 340);
-    CString name = GroupText(list, 2);
+    CString name = ListText(list, 2);
     EntityName dictionary;
     if (!style || !FindGroup(list, 2) || sds_namedobjdict(&dictionary) != STATUS_OK)
         return;
@@ -156,7 +143,7 @@ void PrepareForEntmake(ResultBuffer*& list) {
         RemoveGroups(list, code);
     if (!list)
         return;
-    CString type = GroupText(list, 0);
+    CString type = ListText(list, 0);
     type.MakeUpper();
     if (ResultBuffer* typeNode = FindGroup(list, 0))
         SetNodeText(typeNode, type);
@@ -176,7 +163,7 @@ void PrepareForEntmake(ResultBuffer*& list) {
         SetNodeText(FindGroup(list, 0), "ATTDEF");
         if (FindGroup(list, 1)) {
             ResultBuffer* prompt = nullptr;
-            if (NewStringResultBuffer(3, GroupText(list, 1), &prompt) == STATUS_OK)
+            if (NewStringResultBuffer(3, ListText(list, 1), &prompt) == STATUS_OK)
                 AppendResultBuffer(&list, prompt);
         }
         RemoveGroups(list, 100);
@@ -251,7 +238,7 @@ CString BlockBaseText(const CString& name) {
 // The base text of the block the container (a node of the container list) is a reference of.
 CString ContainerBase(const ResultBuffer* container) {
     ResultBuffer* reference = sds_entget(&container->value.name);
-    CString base = BlockBaseText(GroupText(reference, 2));
+    CString base = BlockBaseText(ListText(reference, 2));
     sds_relrb(reference);
     return base;
 }
@@ -316,12 +303,6 @@ void ExplodeReference(const EntityName& reference) {
         sds_command(TYPE_STRING, "", TYPE_NONE);
 }
 
-bool Exists(const EntityName& entity) {
-    ResultBuffer* list = sds_entget(&entity);
-    sds_relrb(list);
-    return list != nullptr;
-}
-
 // The top-level copy of one pick, left in result. STATUS_ERROR when the host made nothing of it.
 int CopyNestedToTop(const ResultBuffer* containers, const EntityName& entity, SelectionSetName& result) {
     result = SelectionSetName{};
@@ -341,7 +322,7 @@ int CopyNestedToTop(const ResultBuffer* containers, const EntityName& entity, Se
     while (complex && sds_entnext(&current, &next) == STATUS_OK) {
         current = next;
         ResultBuffer* part = sds_entget(&current);
-        CString type = GroupText(part, 0);
+        CString type = ListText(part, 0);
         if (type.CompareNoCase("ATTRIB") != 0)
             PrepareForEntmake(part);
         sds_entmake(part);
@@ -380,7 +361,7 @@ int CopyNestedToTop(const ResultBuffer* containers, const EntityName& entity, Se
         EntityName inserted;
         sds_entlast(&inserted);
         ExplodeReference(inserted);
-        if (!Exists(inserted)) {
+        if (!EntityExists(inserted)) {
             CollectEntitiesAfter(&inserted, &result);
             toPurge.push_back(block);
             if (!outermost)
@@ -434,7 +415,7 @@ int PickNestedObjects(const CString& prompt, SelectionSetName& copySet, Selectio
             continue;
         }
         ResultBuffer* list = sds_entget(&entity);
-        CString type = GroupText(list, 0);
+        CString type = ListText(list, 0);
         bool special = type == "ATTRIB" || type == "INSERT";
         if (type == "VERTEX")
             if (const ResultBuffer* polyline = FindGroup(list, 330))
