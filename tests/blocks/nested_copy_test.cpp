@@ -154,6 +154,26 @@ TEST(NestedCopy, TopLevelPicksAndVerticesCopyTheirObjects) {
     EXPECT_EQ(GroupOf(copied, 10), "0,20,0");
 }
 
+TEST(NestedCopy, VertexInsideABlockStandsForItsPolyline) {
+    host::TestSession session(VORL_HOST_DIR);
+    Point3 origin = {0, 0, 0}, a = {0, 0, 0}, b = {4, 0, 0};
+    runtime_testing::MakeBlock(
+        {sds_buildlist(TYPE_GROUP0, "BLOCK", 2, "POLY", 70, 0, 10, origin, 0),
+         sds_buildlist(TYPE_GROUP0, "POLYLINE", 66, 1, 70, 0, 0),
+         sds_buildlist(TYPE_GROUP0, "VERTEX", 10, a, 0), sds_buildlist(TYPE_GROUP0, "VERTEX", 10, b, 0),
+         sds_buildlist(TYPE_GROUP0, "SEQEND", 0), sds_buildlist(TYPE_GROUP0, "ENDBLK", 0)});
+    Reference("POLY", 10, 0);
+    RunLines(session, {"NCOPY", "::pick 12,0", "", "0,0", "0,5"});
+    std::vector<EntityName> polylines = EntitiesOfType("POLYLINE");
+    ASSERT_EQ(polylines.size(), 1u) << session.Transcript();
+    EntityName first, second;
+    sds_entnext(&polylines[0], &first);
+    sds_entnext(&first, &second);
+    EXPECT_EQ(GroupOf(first, 10), "10,5,0");
+    EXPECT_EQ(GroupOf(second, 10), "14,5,0");
+    EXPECT_TRUE(RezBlocks().empty());
+}
+
 TEST(NestedCopy, LockedCurrentLayerIsLockedAgainAfterCopyAndCancel) {
     for (bool cancel : {false, true}) {
         SCOPED_TRACE(cancel ? "cancel" : "copy");
