@@ -22,6 +22,7 @@ const HostCommand kCommands[] = {
     {"-GROUP", RunGroup, true},      {"PEDIT", RunPedit, true},
     {"ROTATE", RunRotate, true},     {"SCALE", RunScale, true},
     {"TRIM", RunTrim, true},         {"EXTEND", RunExtend, true},
+    {"3DFACE", RunFace, true},       {"SOLID", RunSolid, true},
 };
 
 } // namespace

@@ -34,6 +34,8 @@ CommandTask RunRotate(Context& context);
 CommandTask RunScale(Context& context);
 CommandTask RunTrim(Context& context);
 CommandTask RunExtend(Context& context);
+CommandTask RunFace(Context& context);
+CommandTask RunSolid(Context& context);
 // A system variable's name typed as a command: asks for its new value (context.name() names it).
 CommandTask RunSetVariable(Context& context);
 
