@@ -36,6 +36,7 @@ CommandTask RunTrim(Context& context);
 CommandTask RunExtend(Context& context);
 CommandTask RunFace(Context& context);
 CommandTask RunSolid(Context& context);
+CommandTask RunDraworder(Context& context);
 // A system variable's name typed as a command: asks for its new value (context.name() names it).
 CommandTask RunSetVariable(Context& context);
 

@@ -67,6 +67,8 @@ const Layout kObjectLayouts[] = {
     {"GROUP", {{"AcDbGroup", {}, true}}},
     {"MLINESTYLE", {{"AcDbMlineStyle", {}, true}}},
     {"ACDBPLACEHOLDER", {}},
+    {"SORTENTSTABLE", {{"AcDbSortentsTable", {}, true}}},
+    {"WIPEOUTVARIABLES", {{"AcDbWipeoutVariables", {}, true}}},
 };
 
 constexpr const char* kRecordMarkers[] = {
