@@ -63,6 +63,9 @@ std::vector<CString> HeaderTags(const std::vector<AttributeRow>& rows) {
 // The writer's status: STATUS_ERROR when the file could not be written.
 int ExportAttributeRows(const SelectionSetName& set, const CString& path) {
     std::vector<AttributeRow> rows;
+    int32_t length = 0;
+    if (sds_sslength(&set, &length) == STATUS_OK)
+        rows.reserve(length);
     EntityName insert;
     for (int32_t i = 0; sds_ssname(&set, i, &insert) == STATUS_OK; ++i) {
         AttributeRow row;
