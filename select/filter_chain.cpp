@@ -35,10 +35,14 @@ void AppendValue(const FilterItem& item, ResultBuffer** head) {
     ResultBuffer* node = nullptr;
     switch (ValueKindOfGroup(item.m_nGroup)) {
     case FilterValueKind::Text:
-        // A polyline line matches both kinds of polyline.
-        if (item.m_nGroup == 0 && item.m_strValue.CompareNoCase("POLYLINE") == 0)
+        // A polyline line matches both kinds of polyline. Application names follow their -3 node
+        // as a 1001 group, the host's form of an extended-data test whose nodes it releases whole.
+        if (item.m_nGroup == 0 && item.m_strValue.CompareNoCase("POLYLINE") == 0) {
             AppendString(head, 0, "*POLYLINE");
-        else
+        } else if (item.m_nGroup == -3) {
+            Append(head, sds_newrb(-3));
+            AppendString(head, 1001, item.m_strValue);
+        } else
             AppendString(head, item.m_nGroup, item.m_strValue);
         break;
     case FilterValueKind::Point:

@@ -143,6 +143,8 @@ TEST(FilterChain, LinesBecomeTheHostsFilter) {
         {"an elevation and a thickness", Join({TypedLine("标高", "5"), TypedLine("厚度", "2", "", "", ">")}),
          "((-4 . \"=\") (38 . 5) (-4 . \">\") (39 . 2))"},
         {"a dimension style", TypedLine("标注样式", "STANDARD"), "((3 . \"STANDARD\"))"},
+        {"application names follow their extended-data node", TypedLine("外部数据标识符", "APP*"),
+         "((-3) (1001 . \"APP*\"))"},
         {"brackets in list order",
          Join({TypedLine("** 开始  OR"), TypedLine("直线"), TypedLine("圆"), TypedLine("** 结束  OR")}),
          "((-4 . \"<OR\") (0 . \"Line\") (0 . \"Circle\") (-4 . \"OR>\"))"},
