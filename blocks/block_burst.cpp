@@ -100,9 +100,11 @@ int BurstInsert(const EntityName& insert) {
         bool isAttribute = ListText(attribute, 0) == "ATTRIB";
         if (isAttribute) {
             ShowProgressMark(counter);
+            EntityName before = {}, text = {};
+            sds_entlast(&before);
             MakeTextFromAttribute(attribute);
-            EntityName text;
-            if (sds_entlast(&text) == STATUS_OK)
+            if (sds_entlast(&text) == STATUS_OK &&
+                (text.word[0] != before.word[0] || text.word[1] != before.word[1]))
                 attributeTexts.push_back(text);
         }
         sds_relrb(attribute);

@@ -20,10 +20,6 @@ namespace {
 
 CString Text(unsigned id) { return g_hResModule.LoadResString(id); }
 
-bool SameEntity(const EntityName& a, const EntityName& b) {
-    return a.word[0] == b.word[0] && a.word[1] == b.word[1];
-}
-
 // Removes and releases every node of the code.
 void RemoveGroups(ResultBuffer*& list, int code) {
     for (ResultBuffer** link = &list; *link;) {
