@@ -1,5 +1,5 @@
 // vorl.exe running ATTOUT, then ATTIN of the edited file and BURST on a real drawing: the attribute
-// file's bytes and the saved drawing.
+// file's bytes and the saved drawing; and DIMEX of its dimension style, read by DIMIM into a new drawing.
 #include "standin/testroot.h"
 
 #include <gmock/gmock.h>
@@ -60,13 +60,14 @@ std::vector<SavedEntity> ReadEntities(const std::string& path) {
     return entities;
 }
 
-// Runs vorl.exe on the drawing with the script lines, saving to saved (when given).
-void RunVorl(const standin::TestRoot& sandbox, const std::string& lines, const std::string& saved = {}) {
+// Runs vorl.exe on the drawing (none: a new one) with the script lines, saving to saved (when given).
+void RunVorl(const standin::TestRoot& sandbox, const std::string& lines, const std::string& saved = {},
+             const std::string& drawing = kDrawing) {
     std::string script = sandbox.WorkPath("session.scr");
     std::ofstream(script) << lines;
-    std::string command = "cd '" + sandbox.Work() + "' && '" + std::string(VORL_HOST_DIR) + "/vorl.exe' '" +
-                          kDrawing + "' --script '" + script + "'" +
-                          (saved.empty() ? "" : " --save '" + saved + "'") + " >'" +
+    std::string command = "cd '" + sandbox.Work() + "' && '" + std::string(VORL_HOST_DIR) + "/vorl.exe' " +
+                          (drawing.empty() ? std::string() : "'" + drawing + "'") + " --script '" + script +
+                          "'" + (saved.empty() ? "" : " --save '" + saved + "'") + " >'" +
                           sandbox.WorkPath("out.txt") + "' 2>'" + sandbox.WorkPath("err.txt") + "'";
     int raw = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(raw));
@@ -102,6 +103,26 @@ TEST(AttributesOnARealDrawing, ExportEditImportAndBurst) {
             EXPECT_EQ(entity.layer, "Tavolo 3");
         }
     EXPECT_EQ(texts, 1) << "the edited value became the text";
+}
+
+TEST(DimensionStylesOnARealDrawing, TravelIntoANewDrawing) {
+    if (!std::filesystem::exists(kDrawing))
+        GTEST_SKIP() << "the fixture " << kDrawing << " is not there";
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
+        GTEST_SKIP() << "the ezdxf reader (python3-ezdxf) is not installed";
+    standin::TestRoot sandbox;
+    std::string styles = sandbox.WorkPath("styles.dim");
+    RunVorl(sandbox,
+            "DIMEX\n::choosemany 1013 ISO-25\n::settext 1011 " + styles + "\n::click 1017\n::click 1\n");
+    std::string saved = sandbox.WorkPath("new.dxf");
+    RunVorl(sandbox, "DIMIM\n::settext 1023 " + styles + "\n::click 1\n", saved, "");
+    std::string answer = sandbox.WorkPath("answer.txt");
+    std::string command =
+        "/usr/bin/python3 -c \"import ezdxf,sys; s=ezdxf.readfile(sys.argv[1]).dimstyles.get('ISO-25'); "
+        "print(s.dxf.dimasz, s.dxf.dimtxt, s.dxf.dimexo, s.dxf.dimtad, s.dxf.dimdsep)\" '" +
+        saved + "' > '" + answer + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(sandbox.WorkPath("err.txt"));
+    EXPECT_EQ(ReadFile(answer), "2.5 2.5 0.625 1 44\n");
 }
 
 } // namespace
