@@ -23,7 +23,7 @@ const HostCommand kCommands[] = {
     {"ROTATE", RunRotate, true},       {"SCALE", RunScale, true},
     {"TRIM", RunTrim, true},           {"EXTEND", RunExtend, true},
     {"3DFACE", RunFace, true},         {"SOLID", RunSolid, true},
-    {"DRAWORDER", RunDraworder, true},
+    {"DRAWORDER", RunDraworder, true}, {"TEXT", RunText, true},
 };
 
 } // namespace

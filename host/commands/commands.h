@@ -17,6 +17,7 @@ CommandTask RunCopy(Context& context);
 CommandTask RunErase(Context& context);
 CommandTask RunLine(Context& context);
 CommandTask RunCircle(Context& context);
+CommandTask RunText(Context& context);
 CommandTask RunRegen(Context& context);
 CommandTask RunRedraw(Context& context);
 CommandTask RunPurge(Context& context);

@@ -1,0 +1,43 @@
+// Helpers shared by the text editing commands: code page 936 character lengths, a selection of one
+// entity type, a string-table text formatted with a number, a group's string replaced, and the
+// newest entity of the drawing.
+#pragma once
+
+#include <afx.h>
+#include <sds.h>
+
+#include <string>
+#include <string_view>
+
+// The length of the character that starts at `index` of the text: one byte below 0x80, else two
+// (one when the text ends after it).
+std::size_t CharLengthAt(std::string_view text, std::size_t index);
+// Where the last character of the text starts, found from the front (the text's size when empty).
+std::size_t LastCharStart(std::string_view text);
+
+// sds_ssget without mode and points, the user selecting, with a filter of one group 0 type.
+int SelectOfType(const char* type, SelectionSetName& set);
+
+// The string-table text with the id as a printf format, formatted with one double.
+CString FormatText(unsigned id, double value);
+
+// Replaces the string of the node (it must be a string node) with a copy of text made with sds_malloc.
+void SetNodeString(ResultBuffer* node, std::string_view text);
+
+// The drawing's newest entity; an empty name when there is none.
+EntityName NewestEntity();
+bool SameEntity(const EntityName& a, const EntityName& b);
+
+// Whether a typed angle is acceptable: after trimming white space, empty, or digits only, the first
+// character possibly "@".
+bool IsAngleText(std::string text);
+
+// The signed distance of p from the line through a and b, in x and y; 0 when a and b are closer
+// than 1e-5 in both.
+double PointLineDistance(const Point3 p, const Point3 a, const Point3 b);
+// The advance of text set in the TEXT's list: its box width plus the trailing space of its last
+// character. The list's group 1 holds the text afterwards; STATUS_ERROR without a group 1.
+int MeasureTextAdvance(ResultBuffer* list, std::string_view text, double& advance);
+// A new TEXT for each piece of the list's text from byte start to its end, each where it was drawn;
+// length -1 makes one piece per character. The list's groups 1, 10 and 11 are changed on the way.
+int PlaceTextPieces(ResultBuffer* list, std::size_t start, long length);
