@@ -41,3 +41,23 @@ int MeasureTextAdvance(ResultBuffer* list, std::string_view text, double& advanc
 // A new TEXT for each piece of the list's text from byte start to its end, each where it was drawn;
 // length -1 makes one piece per character. The list's groups 1, 10 and 11 are changed on the way.
 int PlaceTextPieces(ResultBuffer* list, std::size_t start, long length);
+
+// A single-line text by the host's text command at a point of the user's system (given as an item
+// of pointType), left on its baseline or centred there, with the rotation in degrees; the height
+// item is left out for a style of fixed height. Contents of one backslash, which the command would
+// take as its pause mark, are made directly with the same groups.
+void PlaceText(const Point3 at, int pointType, double height, double degrees, std::string_view content,
+               bool centred);
+
+// A text file's name from the host's file dialog, into result; STATUS_ERROR when no file was chosen.
+int AskTextFileName(CString& result, const char* extension, int flags, const char* title);
+
+// Makes the visible attributes that follow the block reference invisible (flag bit 1 set, the other
+// bits kept); STATUS_OK.
+int HideEvenAttributes(const EntityName& insert);
+// Whether the texts of the set together hold both bytes below 0x80 and bytes from 0x80.
+bool HasMixedByteWidths(const SelectionSetName& set);
+// One centred text per character of text from the point at (user's system, advanced in place) along
+// the rotation (radians); with mixed, single-byte characters are set smaller and lifted.
+int PlaceTextCharacters(std::string_view text, Point3 at, double height, double widthFactor, double rotation,
+                        bool mixed);
