@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "standin/filefaults.h"
+#include "standin/user_boxes.h"
 
 #include <windows.h>
 
@@ -221,6 +222,50 @@ TEST(DimStyleFile, ARealDrawingsStylesComeBackInANewDrawing) {
         else
             EXPECT_EQ(StyleGroup("ISO-25", code), original[code]) << code;
     }
+}
+
+} // namespace
+
+namespace {
+
+using namespace blocks_testing;
+
+TEST(DimStyleDialogs, ProposeTheDrawingsNameInTheSearchPathsFirstFolder) {
+    struct Case {
+        const char* searchPath;
+        const char* folder; // of the proposal, empty for none
+    };
+    const Case cases[] = {{"Z:\\tmp\\first;Z:\\tmp\\second", "Z:\\tmp\\first"}, {"Z:\\tmp\\only", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.searchPath);
+        host::TestSession session(VORL_HOST_DIR);
+        SetVariable("SRCHPATH", c.searchPath);
+        standin::ClearShownBoxes();
+        std::string dwgName = TextVariable("DWGNAME");
+        std::string expected = dwgName.substr(0, dwgName.rfind('.')) + ".dim";
+        RunLines(session, {"DIMEX", "::click 1009", "::cancel", "::click 2", "DIMIM", "::click 1025",
+                           "::cancel", "::click 2"});
+        ASSERT_EQ(standin::ShownFileDialogs().size(), 2u);
+        for (const standin::ShownFileDialog& dialog : standin::ShownFileDialogs()) {
+            std::string proposal = dialog.initialFolder.empty()
+                                       ? dialog.proposedName
+                                       : dialog.initialFolder + "\\" + dialog.proposedName;
+            EXPECT_EQ(proposal, *c.folder ? std::string(c.folder) + "\\" + expected : expected);
+        }
+        EXPECT_TRUE(standin::ShownFileDialogs()[0].save);
+        EXPECT_FALSE(standin::ShownFileDialogs()[1].save);
+    }
+}
+
+TEST(DimStyleDialogs, ABareNameIsFoundAlongTheSearchPath) {
+    host::TestSession session(VORL_HOST_DIR);
+    std::filesystem::path folder = session.WorkPath("styles");
+    std::filesystem::create_directories(folder);
+    WriteBytes((folder / "found.dim").string(),
+               "DIMENSION_STYLE_NAME FOUND\r\nDIMASZ 8\r\nEND_OF_STYLE FOUND\r\n");
+    SetVariable("SRCHPATH", ("Z:" + folder.string()).c_str());
+    RunLines(session, {"DIMIM", "::settext 1023 found.dim", "::click 1"});
+    EXPECT_EQ(StyleGroup("FOUND", 41), "8");
 }
 
 } // namespace

@@ -187,6 +187,49 @@ TEST_F(DimensionUpdate, GivesTheSamplesLikesTheReferencesOverrides) {
     EXPECT_TRUE(overridden);
 }
 
+// Gives the dimension the overrides of "ACAD": one text and one real.
+void SetOverrides(const EntityName& dimension, const char* text, double real) {
+    ResultBuffer* list = sds_entget(&dimension);
+    ResultBuffer* end = list;
+    while (end->next)
+        end = end->next;
+    end->next = sds_buildlist(-3, 1001, "ACAD", 1000, text, 1002, "{", 1070, 41, 1040, real, 1002, "}", 0);
+    ASSERT_EQ(sds_entmod(list), STATUS_OK);
+    sds_relrb(list);
+}
+
+bool HasOverrides(const EntityName& dimension) {
+    ResultBuffer* applications = sds_buildlist(TYPE_STRING, "ACAD", 0);
+    ResultBuffer* list = sds_entgetx(&dimension, applications);
+    sds_relrb(applications);
+    bool found = false;
+    for (const ResultBuffer* node = list; node; node = node->next)
+        found = found || node->type == 1040;
+    sds_relrb(list);
+    return found;
+}
+
+TEST_F(DimensionUpdate, AReferenceWithoutOverridesTakesTheSamplesAway) {
+    Open("r2000-example.dxf");
+    sds_regapp("ACAD");
+    // The sample and two more carry its overrides (a real within 1e-6, a text in other letter case);
+    // one carries others.
+    SetOverrides(ByHandle("420"), "DSTYLE", 5.0);
+    SetOverrides(ByHandle("430"), "dstyle", 5.0000001);
+    SetOverrides(ByHandle("43B"), "DStyle", 5.0);
+    SetOverrides(ByHandle("453"), "DSTYLE", 5.1);
+    RunLines(session_, {"DIMUPDATE", Pick(ByHandle("467")), Pick(ByHandle("420"))});
+    EXPECT_THAT(session_.Transcript(), HasSubstr("\n共刷新了3个标注实体."));
+    for (const char* handle : {"420", "430", "43B"})
+        EXPECT_FALSE(HasOverrides(ByHandle(handle))) << handle;
+    EXPECT_TRUE(HasOverrides(ByHandle("453")));
+    // The progress counts what was updated so far: a rejected dimension repeats the number.
+    std::size_t progress = 0;
+    for (std::size_t at = 0; (at = session_.Transcript().find("\r正在刷新第", at)) != std::string::npos; ++at)
+        ++progress;
+    EXPECT_EQ(progress, 9u) << "one line for each dimension of the style";
+}
+
 using Leaders = OnFixture;
 
 TEST_F(Leaders, DetachCountAndAttachAgain) {
