@@ -14,11 +14,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <vector>
+#include <algorithm>
 #include <sstream>
 
 namespace {
 
 const std::string kDrawing = std::string(VORL_SHARED_DIR) + "/fixtures/dxf/r2000-example.dxf";
+const std::string kUtf8Drawing = std::string(VORL_SHARED_DIR) + "/fixtures/dxf/r2018-example.dxf";
 // The texts of layer "Tavolo 3": two attribute definitions, an MTEXT and two TEXTs.
 const char* const kSelectLayerTexts = "::select 178 179 17B 185 4E3\n";
 
@@ -65,12 +68,12 @@ protected:
     }
 
     // Runs vorl.exe on the drawing with the script and saves it; the saved file's path.
-    std::string RunAndSave(const std::string& lines) {
+    std::string RunAndSave(const std::string& lines, const std::string& drawing = kDrawing) {
         std::string script = sandbox_.WorkPath("session.scr");
         std::ofstream(script) << lines;
         std::string saved = sandbox_.WorkPath("saved.dxf");
         std::string command = "cd '" + sandbox_.Work() + "' && '" + std::string(VORL_HOST_DIR) +
-                              "/vorl.exe' '" + kDrawing + "' --script '" + script + "' --save '" + saved +
+                              "/vorl.exe' '" + drawing + "' --script '" + script + "' --save '" + saved +
                               "' >'" + sandbox_.WorkPath("out.txt") + "' 2>&1";
         int raw = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFile(sandbox_.WorkPath("out.txt"));
@@ -139,6 +142,71 @@ TEST_F(TextsOnARealDrawing, MiddleCentreJustificationPlacesTheAlignmentOnTheBoxO
     EXPECT_EQ(before["179"]["71"], "1");
     EXPECT_EQ(after["179"]["71"], "5");
     ExpectPoint(after["179"]["10"], mx + 350, my - 50 * (1 + 2 * 5.0 / 3) / 2);
+}
+
+// Each model-space entity as ezdxf reads it: type, layer and, for a TEXT, content and point; and
+// the colours of the layers asked for.
+struct SavedEntities {
+    std::vector<std::vector<std::string>> entities; // handle, type, layer[, text, x,y]
+    std::map<std::string, int> layerColours;
+};
+
+SavedEntities ReadEntities(const std::string& path, const std::string& layers = "") {
+    std::string command = "/usr/bin/python3 '" + std::string(VORL_SOURCE_DIR) +
+                          "/tests/text/read_entities.py' '" + path + "' " + layers;
+    SavedEntities saved;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return saved;
+    std::array<char, 8192> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) {
+        std::vector<std::string> fields;
+        std::istringstream line(buffer.data());
+        for (std::string field; std::getline(line, field, '\t');)
+            fields.push_back(field.back() == '\n' ? field.substr(0, field.size() - 1) : field);
+        if (fields.size() == 3 && fields[0] == "layer")
+            saved.layerColours[fields[1]] = std::stoi(fields[2]);
+        else
+            saved.entities.push_back(fields);
+    }
+    pclose(pipe);
+    return saved;
+}
+
+TEST_F(TextsOnARealDrawing, WjsrPlacesTheLinesOfACodePageFileInAUtf8DrawingInOrder) {
+    if (!std::filesystem::exists(kUtf8Drawing))
+        GTEST_SKIP() << "the fixture " << kUtf8Drawing << " is not there";
+    // Code page 936 lines with CR LF ends: "中文", "A B" and "文".
+    std::string file = sandbox_.WorkPath("lines.txt");
+    std::ofstream(file, std::ios::binary) << "\xd6\xd0\xce\xc4\r\nA B\r\n\xce\xc4\r\n";
+    std::size_t before = ReadEntities(kUtf8Drawing).entities.size();
+    SavedEntities saved = ReadEntities(
+        RunAndSave("-LAYER M NOTES\n\nWJSR\n::file " + file + "\n100,200\n350\n500\n", kUtf8Drawing));
+    ASSERT_EQ(saved.entities.size(), before + 3);
+    const char* const lines[] = {"\xe4\xb8\xad\xe6\x96\x87", "A B", "\xe6\x96\x87"}; // UTF-8
+    for (int i = 0; i < 3; ++i) {
+        const std::vector<std::string>& text = saved.entities[before + i];
+        ASSERT_EQ(text.size(), 5u);
+        EXPECT_EQ(text[1], "TEXT");
+        EXPECT_EQ(text[2], "NOTES");
+        EXPECT_EQ(text[3], lines[i]);
+        ExpectPoint(text[4], 100, 200 - 500.0 * i);
+    }
+}
+
+TEST_F(TextsOnARealDrawing, ChlaMovesAPickedLayersObjectsOntoAYellowWall) {
+    SavedEntities before = ReadEntities(kDrawing);
+    auto onLayer = [](const SavedEntities& saved, const std::string& layer) {
+        return std::count_if(
+            saved.entities.begin(), saved.entities.end(),
+            [&](const std::vector<std::string>& e) { return e.size() > 2 && e[2] == layer; });
+    };
+    const long others = onLayer(before, "Tavolo 2");
+    ASSERT_GT(others, 0);
+    SavedEntities after = ReadEntities(RunAndSave("CHLA\n::pick 8D\n\n\n"), "wall");
+    EXPECT_EQ(onLayer(after, "Tavolo 2"), 0);
+    EXPECT_EQ(onLayer(after, "wall"), others);
+    EXPECT_EQ(after.layerColours["wall"], 2);
 }
 
 } // namespace
