@@ -193,13 +193,11 @@ TEST(LayerStateFiles, AFailedWriteKeepsTheOldFile) {
     std::string path = s.session.WorkPath("plan.lay");
     WriteFileBytes(path, "old");
     standin::InjectFileFailure(path, standin::FileOperation::Write, ERROR_DISK_FULL);
-    s.session.Type({"::ok"});
     EXPECT_EQ(ExportLayerStates(runtime_testing::WindowsPath(path).c_str()), STATUS_ERROR);
     standin::ClearFileFailures();
     EXPECT_EQ(FileBytes(path), "old");
     EXPECT_THAT(s.session.Transcript(), HasSubstr("*错误* 不能写文件"));
 
-    s.session.Type({"::ok"});
     EXPECT_EQ(ImportLayerStates(runtime_testing::WindowsPath(s.session.WorkPath("none.lay")).c_str()),
               STATUS_ERROR);
     EXPECT_THAT(s.session.Transcript(), HasSubstr("*错误* 不能读文件"));
