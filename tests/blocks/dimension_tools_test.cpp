@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 
 namespace {
 
@@ -262,6 +263,100 @@ TEST_F(Leaders, DetachCountAndAttachAgain) {
     sds_relrb(list);
     RunLines(session_, {"QLATTACHSET", Select({leader}), ""});
     EXPECT_THAT(session_.Transcript(), HasSubstr("\n未锁定引线实体数量:1\n被附着注释数量:1"));
+}
+
+// A leader of three vertices ending at (5, 5), without an annotation, its hookline flag as given.
+EntityName MadeLeader(int hookline) {
+    Point3 a = {0, 0, 0}, b = {3, 3, 0}, c = {5, 5, 0};
+    return runtime_testing::Make(sds_buildlist(TYPE_GROUP0, "LEADER", 8, "0", 3, "Standard", 71, 1, 72, 0, 73,
+                                               3, 74, 0, 75, hookline, 76, 3, 10, a, 10, b, 10, c, 0));
+}
+
+std::vector<std::string> Vertices(const EntityName& leader) {
+    std::vector<std::string> vertices;
+    ResultBuffer* list = sds_entget(&leader);
+    for (const ResultBuffer* node = list; node; node = node->next) {
+        if (node->type == 10) {
+            std::ostringstream text;
+            text << node->value.point[0] << "," << node->value.point[1];
+            vertices.push_back(text.str());
+        }
+    }
+    sds_relrb(list);
+    return vertices;
+}
+
+TEST(MadeLeaders, TheLastVertexMeetsTheAnnotation) {
+    struct Case {
+        const char* what;
+        int dimtad;
+        bool block;
+        const char* vertex;
+        int offsetGroup; // checked when not 0
+        const char* offset;
+    };
+    const Case cases[] = {
+        {"a text beside the line", 0, false, "9.375,20", 0, ""},
+        {"a block reference", 0, true, "9.375,20", 212, "-0.625,0,0"},
+        {"a block reference with the text above", 1, true, "10,20", 212, "0,0,0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::TestSession session(VORL_HOST_DIR);
+        SetVariable("DIMTAD", c.dimtad);
+        Point3 at = {10, 20, 0};
+        EntityName annotation;
+        if (c.block) {
+            AttributedBlock("MARK", {});
+            annotation =
+                runtime_testing::Make(sds_buildlist(TYPE_GROUP0, "INSERT", 8, "0", 2, "MARK", 10, at, 0));
+        } else {
+            annotation = runtime_testing::Make(
+                sds_buildlist(TYPE_GROUP0, "MTEXT", 8, "0", 10, at, 40, 2.5, 1, "note", 0));
+        }
+        EntityName leader = MadeLeader(0);
+        RunLines(session, {"QLATTACH", Pick(leader), Pick(annotation)});
+        EXPECT_EQ(Vertices(leader).back(), c.vertex);
+        if (c.offsetGroup) {
+            ResultBuffer* list = sds_entget(&leader);
+            std::string offset = "(none)";
+            for (const ResultBuffer* node = list; node; node = node->next) {
+                if (node->type == c.offsetGroup) {
+                    std::ostringstream text;
+                    text << node->value.point[0] << "," << node->value.point[1] << ","
+                         << node->value.point[2];
+                    offset = text.str();
+                }
+            }
+            sds_relrb(list);
+            EXPECT_EQ(offset, c.offset);
+        }
+        EXPECT_EQ(GroupOf(leader, 73), c.block ? "2" : "0");
+        // Attaching again changes nothing.
+        RunLines(session, {"QLATTACH", Pick(leader), Pick(annotation)});
+        EXPECT_EQ(Vertices(leader).back(), c.vertex);
+    }
+}
+
+TEST(MadeLeaders, DetachingKeepsTheVertexCountTrue) {
+    host::TestSession session(VORL_HOST_DIR);
+    Point3 at = {10, 20, 0};
+    EntityName withHookline = MadeLeader(1);
+    EntityName plain = MadeLeader(0);
+    EntityName alone = MadeLeader(0);
+    EntityName first =
+        runtime_testing::Make(sds_buildlist(TYPE_GROUP0, "MTEXT", 8, "0", 10, at, 40, 2.5, 1, "a", 0));
+    EntityName second =
+        runtime_testing::Make(sds_buildlist(TYPE_GROUP0, "MTEXT", 8, "0", 10, at, 40, 2.5, 1, "b", 0));
+    RunLines(session, {"QLATTACH", Pick(withHookline), Pick(first), "QLATTACH", Pick(plain), Pick(second)});
+    // The attachment set the hookline of the text's leader: the detach takes its vertex with it.
+    RunLines(session, {"QLDETACHSET", Select({withHookline, plain, alone}), ""});
+    EXPECT_THAT(session.Transcript(), HasSubstr("\n未锁定引线实体数量:3\n被附着注释数量:2"));
+    for (const EntityName& leader : {withHookline, plain}) {
+        EXPECT_EQ(GroupOf(leader, 76), std::to_string(Vertices(leader).size()));
+        EXPECT_EQ(GroupOf(leader, 73), "3");
+    }
+    EXPECT_EQ(Vertices(alone).size(), 3u);
 }
 
 TEST_F(Leaders, AWrongTypeIsReportedAndEscapeCancels) {
