@@ -209,6 +209,18 @@ TEST(AnnotationCleanup, Ttl2SpacesSingleByteTextsByTheirWidthFactorAlongTheirRot
     EXPECT_NEAR(RealGroup(last, 50), kPi / 2, 1e-9);
 }
 
+TEST(AnnotationCleanup, Ttl2PlacesTheCharactersWhereTheTextStoodWhateverTheUsersSystem) {
+    host::TestSession session(VORL_HOST_DIR);
+    EntityName marker = Line("0", 500);
+    EntityName text = Text({.content = "AB", .at = {100, 50}, .height = 10});
+    RunLines(session, {"UCS", "3Point", "90,40,0", "90,41,0", "89,40,0"}); // x along world y
+    RunLines(session, {"TTL2", Select({text}), ""});
+    ExpectCharacters(CharactersAfter(marker), {{"A", 100, 50, 10}, {"B", 109, 50, 10}});
+    EntityName last = {};
+    sds_entlast(&last);
+    EXPECT_NEAR(RealGroup(last, 50), 0.0, 1e-9);
+}
+
 TEST(AnnotationCleanup, Ttl2LeavesALockedTextAndEndsOnEscape) {
     host::TestSession session(VORL_HOST_DIR);
     MakeLayer("LOCKED", 4);
