@@ -326,20 +326,28 @@ CString AcceptedArrow(const CString& value) {
     return BlockExists(value) == STATUS_OK || IsBuiltinArrowBlock(value) ? value : CString();
 }
 
-// Reads an existing style's block into its record and writes the record back.
-void ReadExistingStyle(LineReader& lines, ResultBuffer* record, int overwrite) {
+// The next line of a style's block whose key the table names; false at the block's end, which is its
+// END_OF_STYLE line, the end of the file, or the next style's first line (left to be read again).
+bool NextStyleKey(LineReader& lines, const DimKey*& dimKey, CString& value) {
     CString key;
-    CString value;
     while (lines.Next(key, value)) {
         if (key.CompareNoCase(kStyleEnd) == 0)
-            break;
+            return false;
         if (IsStyleStart(key)) {
             lines.GiveBack();
-            break;
+            return false;
         }
-        const DimKey* dimKey = KeyOfName(kDimKeys, key);
-        if (!dimKey)
-            continue;
+        if ((dimKey = KeyOfName(kDimKeys, key)) != nullptr)
+            return true;
+    }
+    return false;
+}
+
+// Reads an existing style's block into its record and writes the record back.
+void ReadExistingStyle(LineReader& lines, ResultBuffer* record, int overwrite) {
+    CString value;
+    const DimKey* dimKey = nullptr;
+    while (NextStyleKey(lines, dimKey, value)) {
         if (dimKey->kind == Kind::TextStyle) {
             ReadTextStyleBlock(lines, DotIsEmpty(value), overwrite);
             continue;
@@ -440,18 +448,9 @@ bool ReadNewStyle(LineReader& lines, const CString& name) {
     EntityName leaderBlock = {};
     bool haveLeaderBlock = false;
 
-    CString key;
     CString value;
-    while (lines.Next(key, value)) {
-        if (key.CompareNoCase(kStyleEnd) == 0)
-            break;
-        if (IsStyleStart(key)) {
-            lines.GiveBack();
-            break;
-        }
-        const DimKey* dimKey = KeyOfName(kDimKeys, key);
-        if (!dimKey)
-            continue;
+    const DimKey* dimKey = nullptr;
+    while (NextStyleKey(lines, dimKey, value)) {
         NewValue& slot = values[dimKey - kDimKeys];
         switch (dimKey->kind) {
         case Kind::Text:
