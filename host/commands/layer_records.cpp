@@ -43,12 +43,38 @@ std::vector<std::string> SplitNameList(std::string_view list) {
     return names;
 }
 
+namespace {
+
+// The one text a pattern without wild cards matches: its escapes read, code page 936 pairs whole.
+std::string LiteralText(std::string_view pattern) {
+    std::string text;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '`' && i + 1 < pattern.size())
+            ++i;
+        unsigned char byte = static_cast<unsigned char>(pattern[i]);
+        text += pattern[i];
+        if (byte >= 0x81 && byte <= 0xFE && i + 1 < pattern.size())
+            text += pattern[++i];
+    }
+    return text;
+}
+
+} // namespace
+
 std::vector<Slot> MatchRecords(const Drawing& drawing, Table table, std::string_view pattern) {
     std::vector<Slot> found;
     const Container* records = drawing.TableContainer(table);
     if (!records)
         return found;
     WildcardPattern wildcard(pattern, WildcardPattern::Case::Insensitive);
+    // A plain name is looked up, so that a long list of names costs one lookup each.
+    if (wildcard.IsLiteral()) {
+        Slot slot = drawing.FindRecord(table, LiteralText(pattern));
+        const DbObject* record = slot ? drawing.Object(slot) : nullptr;
+        if (record && !record->erased() && record->type() == TableName(table))
+            found.push_back(slot);
+        return found;
+    }
     for (Slot slot : records->slots) {
         const DbObject* record = drawing.Object(slot);
         if (record && !record->erased() && record->type() == TableName(table) &&

@@ -16,7 +16,7 @@ namespace host {
 std::vector<std::string> SplitNameList(std::string_view list);
 
 // The records of a table whose names match a wild-card pattern without regard to letter case, in
-// table order.
+// table order; a pattern without wild cards finds its one record by name.
 std::vector<Slot> MatchRecords(const Drawing& drawing, Table table, std::string_view pattern);
 
 // A colour typed by number (1 to 255) or by name ("red" to "white", any beginning of a name that

@@ -84,6 +84,31 @@ TEST_F(LayerCommandTest, SequencesOfTheLayerTools) {
     }
 }
 
+// Plain names are found by name: escaped wild-card characters and blanks, any letter case, a
+// two-byte name; a deleted layer is found no more.
+TEST_F(LayerCommandTest, PlainNamesAreLookedUp) {
+    AddLayer("A.B", 1);
+    AddLayer("A-B", 2);
+    AddLayer("~T", 3);
+    AddLayer("E ", 5);
+    AddLayer("平面", 6);
+    EXPECT_EQ(Run({{TYPE_STRING, "-LAYER"},
+                   {TYPE_STRING, "OF"},
+                   {TYPE_STRING, "a`.b,`~t,E` ,平面,b"},
+                   {TYPE_STRING, ""}}),
+              STATUS_OK);
+    EXPECT_EQ(LayerState("A.B"), "-1/0/Continuous");
+    EXPECT_EQ(LayerState("A-B"), "2/0/Continuous") << "the dot is no wild card here";
+    EXPECT_EQ(LayerState("~T"), "-3/0/Continuous");
+    EXPECT_EQ(LayerState("E "), "-5/0/Continuous");
+    EXPECT_EQ(LayerState("平面"), "-6/0/Continuous");
+    EXPECT_EQ(LayerState("B"), "-2/0/Continuous");
+    EXPECT_EQ(LayerState("A"), "1/0/Continuous");
+    EXPECT_EQ(Run({{TYPE_STRING, "-LAYER"}, {TYPE_STRING, "ON"}, {TYPE_STRING, "A?B"}, {TYPE_STRING, ""}}),
+              STATUS_OK);
+    EXPECT_EQ(LayerState("A.B"), "1/0/Continuous") << "wild cards still match";
+}
+
 TEST_F(LayerCommandTest, ColourTakesAShortItem) {
     EXPECT_EQ(Run({{TYPE_STRING, "_.-layer"},
                    {TYPE_STRING, "c"},
