@@ -10,6 +10,7 @@ namespace host {
 CommandTask RunUndo(Context& context);
 CommandTask RunU(Context& context);
 CommandTask RunLayer(Context& context);
+CommandTask RunDdlmodes(Context& context);
 CommandTask RunChange(Context& context);
 CommandTask RunChprop(Context& context);
 CommandTask RunMove(Context& context);

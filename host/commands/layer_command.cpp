@@ -32,8 +32,6 @@ std::int64_t Integer(const DbObject& record, int code, std::int64_t fallback = 0
     return group ? group->integer() : fallback;
 }
 
-std::string QuotedName(const DbObject& record) { return "\"" + std::string(record.Text(2)) + "\""; }
-
 // The layers a name list names, each once, in the order the list names them; the names that match
 // nothing are reported.
 std::vector<Slot> LayersOfList(Context& context, std::string_view list) {
@@ -90,7 +88,7 @@ bool SetCurrent(Context& context, std::string_view name) {
         return false;
     }
     if (Integer(Record(drawing, slot), 70) & 1) {
-        context.Print("Cannot make frozen layer " + QuotedName(Record(drawing, slot)) + " current.");
+        context.Print(FrozenCurrentRefusal(Record(drawing, slot).Text(2)));
         return false;
     }
     Session::Get().SetVariable("CLAYER", VarValue::Text(Record(drawing, slot).Text(2)));
@@ -199,8 +197,7 @@ CommandTask RunLayer(Context& context) {
                 continue;
             for (Slot slot : *layers) {
                 if (chosen == "Freeze" && IsCurrent(drawing, slot)) {
-                    context.Print("Cannot freeze layer " + QuotedName(Record(drawing, slot)) +
-                                  ".  It is the CURRENT layer.");
+                    context.Print(FreezeCurrentRefusal(Record(drawing, slot).Text(2)));
                     continue;
                 }
                 if (chosen == "Freeze")

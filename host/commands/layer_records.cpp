@@ -61,6 +61,14 @@ std::string LiteralText(std::string_view pattern) {
 
 } // namespace
 
+std::string FreezeCurrentRefusal(std::string_view layer) {
+    return "Cannot freeze layer \"" + std::string(layer) + "\".  It is the CURRENT layer.";
+}
+
+std::string FrozenCurrentRefusal(std::string_view layer) {
+    return "Cannot make frozen layer \"" + std::string(layer) + "\" current.";
+}
+
 std::vector<Slot> MatchRecords(const Drawing& drawing, Table table, std::string_view pattern) {
     std::vector<Slot> found;
     const Container* records = drawing.TableContainer(table);

@@ -25,6 +25,10 @@ std::optional<int> ColourFromText(std::string_view text, bool byValues);
 // "2 (yellow)", "BYLAYER", "12".
 std::string ColourName(int colour);
 
+// The messages of the refusals to freeze the current layer and to make a frozen layer current.
+std::string FreezeCurrentRefusal(std::string_view layer);
+std::string FrozenCurrentRefusal(std::string_view layer);
+
 // The current layer's name ("CLAYER").
 std::string CurrentLayer(const Drawing& drawing);
 

@@ -212,6 +212,28 @@ TEST(Lman, ADoubleClickOnNothingAsksForAState) {
     EXPECT_THAT(m.session.Transcript(), HasSubstr("\n[alert] 请选择要恢复的图层状态.\n"));
 }
 
+TEST(Lman, EditInTheHostsLayerDialog) {
+    Manager m;
+    m.Save("Plan");
+    // Nothing changed: the manager opens again without asking, with its status text.
+    m.Run({"::choose 1042 PLAN", "::click 1044", "::click 1"});
+    std::string unchanged = m.session.Transcript();
+    EXPECT_THAT(unchanged, HasSubstr("== dialog \"Layer Properties\" (#100)"));
+    EXPECT_EQ(CountOf(unchanged, kManager), 3) << "opened twice by the Edit run";
+    EXPECT_EQ(CountOf(unchanged, kNameDialog), 1) << "only the first save asked";
+
+    // A layer turned off: the name dialog asks in mode 2, and the state is saved again.
+    m.Run({"::choose 1042 PLAN", "::click 1044", "::choosemany 1000 A", "::click 1002", "::click 1",
+           "::click 1"});
+    std::string edited = m.session.Transcript().substr(unchanged.size());
+    EXPECT_THAT(edited, HasSubstr(" 1012 static: \"保存修改后图层状态:\"\n 1006 edit, focused: \"PLAN\""));
+    EXPECT_EQ(LastStatus(*m.recorder), "重新定义: PLAN");
+    EXPECT_EQ(LayerColour("A"), -3);
+    EXPECT_EQ(StateTags("A"), (std::vector<std::string>{"{Plan"}));
+    EXPECT_EQ(CommandsNamed(m.session, {"ddlmodes"}).size(), 2u);
+    EXPECT_EQ(CommandsNamed(m.session, {"Undo"}).back(), (std::vector<std::string>{"Undo", "E"}));
+}
+
 TEST(Lman, OptionsWriteTheMask) {
     Manager m;
     m.Run({"::click 1036", "::uncheck 1054", "::click 1"});
