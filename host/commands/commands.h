@@ -39,6 +39,17 @@ CommandTask RunExtend(Context& context);
 CommandTask RunFace(Context& context);
 CommandTask RunSolid(Context& context);
 CommandTask RunDraworder(Context& context);
+CommandTask RunWipeout(Context& context);
+
+// An entry of the drawing's class list, for the object types of later releases that the host makes.
+struct ClassEntry {
+    const char* record;
+    const char* className;
+    int proxyFlags;
+    bool isEntity;
+};
+// Adds the entry to the drawing's CLASSES section (made when missing) unless it is there.
+void EnsureClass(Drawing& drawing, const ClassEntry& entry);
 // A system variable's name typed as a command: asks for its new value (context.name() names it).
 CommandTask RunSetVariable(Context& context);
 

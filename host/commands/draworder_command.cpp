@@ -85,6 +85,7 @@ public:
             table_ = AppendOwnedObject(drawing_, {Group::Text(0, "SORTENTSTABLE")}, dictionaryHandle);
             if (!table_)
                 return false;
+            EnsureClass(drawing_, {"SORTENTSTABLE", "AcDbSortentsTable", 0, false});
             GroupList groups = drawing_.Object(table_)->groups();
             groups.push_back(Group::Pointer(330, drawing_.Object(record)->handle()));
             drawing_.SetGroups(table_, std::move(groups));
