@@ -24,7 +24,7 @@ const HostCommand kCommands[] = {
     {"TRIM", RunTrim, true},           {"EXTEND", RunExtend, true},
     {"3DFACE", RunFace, true},         {"SOLID", RunSolid, true},
     {"DRAWORDER", RunDraworder, true}, {"TEXT", RunText, true},
-    {"DDLMODES", RunDdlmodes, true}, {"WIPEOUT", RunWipeout, true},
+    {"DDLMODES", RunDdlmodes, true},   {"WIPEOUT", RunWipeout, true},
 };
 
 } // namespace
