@@ -130,4 +130,10 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
     file << bytes;
 }
 
+void AppendNodes(ResultBuffer** list, ResultBuffer* nodes) {
+    while (*list)
+        list = &(*list)->next;
+    *list = nodes;
+}
+
 } // namespace blocks_testing

@@ -34,6 +34,9 @@ std::string GroupOf(const EntityName& entity, int code);
 std::vector<EntityName> EntitiesOfType(const char* type);
 bool IsErased(const EntityName& entity);
 
+// Links the nodes after the last node of *list, or makes them the list when it is empty.
+void AppendNodes(ResultBuffer** list, ResultBuffer* nodes);
+
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 
