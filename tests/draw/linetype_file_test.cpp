@@ -1,0 +1,188 @@
+// Linetype files and pattern lines: numbers, items, scaling, the names read back and the bytes a
+// rewrite leaves, with failed reads and writes leaving the file as it was.
+#include "draw_test_support.h"
+
+#include "../../draw/linetype_definition.h"
+
+#include "host/session.h"
+#include "standin/filefaults.h"
+
+#include <toolbelt/module_handle.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <winerror.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace draw_testing;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::string Bytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A host session with the library's texts loaded, for the code compiled into the test program.
+struct LinetypeSession {
+    host::TestSession session{VORL_HOST_DIR};
+    CLibraryLoader loader;
+    ~LinetypeSession() { g_hResModule.Set(NULL); }
+    std::string Windows(const std::string& name) {
+        return runtime_testing::WindowsPath(session.WorkPath(name));
+    }
+};
+
+LinetypeElement Numeric(double start, double end, double value) {
+    LinetypeElement element;
+    element.kind = "LINE";
+    element.startX = start;
+    element.endX = end;
+    element.value = value;
+    return element;
+}
+
+LinetypeElement Text(double x, const char* text, double offsetY, double size, double rotation) {
+    LinetypeElement element;
+    element.kind = "TEXT";
+    element.startX = element.endX = x;
+    element.quotedTextOrShapeFile = std::string("\"") + text + "\"";
+    element.styleOrShapeName = "STANDARD";
+    element.offsetY = offsetY;
+    element.size = size;
+    element.rotation = rotation;
+    return element;
+}
+
+TEST(LinetypeNumbers, WrittenWithoutLeadingOrTrailingZeros) {
+    const std::pair<double, const char*> cases[] = {
+        {0.5, ".5"},  {-0.25, "-.25"},
+        {12.0, "12"}, {100.5, "100.5"},
+        {0.0, "0"},   {1e-8, "0"},
+        {-1e-8, "0"}, {1e-7, "0"},
+        {1.0, "1"},   {0.1234567, ".123457"},
+        {-3.0, "-3"}, {1.5707963267948966 * 180 / 3.1415926, "90.000002"}};
+    for (auto [value, text] : cases)
+        EXPECT_EQ(FormatLinetypeNumber(value), text) << value;
+}
+
+TEST(LinetypePattern, ItemsInOrderWithTheirOptionalFields) {
+    LinetypeElements elements = {Numeric(0, .5, .5), Numeric(.5, .75, -.25), Text(3, "X", -0.1, 0.2, 0),
+                                 Numeric(.75, 1, -.25)};
+    EXPECT_EQ(BuildLinetypeDefinition(elements), "A,.5,-.25,[\"X\",STANDARD,x=0,y=-.1,s=.2],-.25");
+
+    LinetypeElement shape;
+    shape.kind = "SHAPE";
+    shape.styleOrShapeName = "BOX";
+    shape.quotedTextOrShapeFile = "ltypeshp.shx";
+    shape.startX = 0;
+    shape.size = 1;
+    shape.rotation = 1.5707963267948966 * 180 / 3.1415926;
+    EXPECT_EQ(BuildLinetypeDefinition({Numeric(0, 1, 1), shape}), "A,1,[BOX,ltypeshp.shx,s=1,r=90.000002]");
+    EXPECT_EQ(BuildLinetypeDefinition({}), "A");
+}
+
+TEST(LinetypePattern, ScaleDividesLengthsOffsetsAndSizesByLtscale) {
+    LinetypeSession run;
+    struct Case {
+        double ltscale;
+        const char* pattern;
+    };
+    for (Case c : {Case{2, "A,.5,-1,[\"T\",STANDARD,x=0,y=.25,s=1],0,0"},
+                   Case{1, "A,1,-2,[\"T\",STANDARD,x=0,y=.5,s=2],0,0"}}) {
+        SetReal("LTSCALE", c.ltscale);
+        LinetypeElements scaled =
+            ApplyLinetypeScale({Numeric(1, 2, 1), Numeric(2, 4, -1), Text(4, "T", 0.5, 2, 0),
+                                Numeric(4, 4, 1), Numeric(5, 5, 1)});
+        EXPECT_EQ(BuildLinetypeDefinition(scaled), c.pattern) << c.ltscale;
+    }
+    // A last item at the origin is dropped.
+    EXPECT_EQ(BuildLinetypeDefinition(ApplyLinetypeScale({Numeric(0, 1, 1), Numeric(0, 0, 1)})), "A,1");
+}
+
+TEST(LinetypePattern, MoreThanTwelveItemsBesidesShapesIsReported) {
+    LinetypeSession run;
+    LinetypeElements elements;
+    for (int i = 0; i < 12; ++i)
+        elements.push_back(Numeric(i + 1, i + 2, i % 2 ? -1 : 1));
+    EXPECT_EQ(ApplyLinetypeScale(elements).size(), 12u);
+    EXPECT_THAT(run.session.Transcript(), Not(HasSubstr("正在优化线段...")));
+    elements.push_back(Numeric(13, 14, 1));
+    EXPECT_EQ(ApplyLinetypeScale(elements).size(), 13u);
+    EXPECT_THAT(run.session.Transcript(), HasSubstr("\n正在优化线段..."));
+}
+
+TEST(LinetypePattern, SortIsByStartAndKeepsAnExchangeSortsOrderForEqualStarts) {
+    LinetypeElements elements = {Text(1, "A", 0, 0, 0), Text(1, "B", 0, 0, 0), Numeric(0, 1, 1)};
+    SortElementsByStart(elements);
+    std::string order;
+    for (const LinetypeElement& element : elements)
+        order += element.kind == "TEXT" ? element.quotedTextOrShapeFile : std::string("-");
+    EXPECT_EQ(order, "-\"B\"\"A\"");
+}
+
+TEST(LinetypeFile, NamesAreTheHeadersInTheirOwnCase) {
+    LinetypeSession run;
+    std::string path = run.session.WorkPath("names.lin");
+    WriteBytes(path,
+               ";; comment\r\n*Dashed,Dashed __ __\r\nA,.5,-.25\r\n*,no name\r\nA,1\r\n*X\r\n*中心,c\n");
+    std::vector<std::string> names;
+    EXPECT_EQ(ReadLinetypeNames(run.Windows("names.lin").c_str(), names), STATUS_OK);
+    EXPECT_THAT(names, ElementsAre("Dashed", "中心"));
+    EXPECT_EQ(IsNameNotInList(names, "DASHED"), 0);
+    EXPECT_EQ(IsNameNotInList(names, "DASH"), 1);
+    names.clear();
+    EXPECT_EQ(ReadLinetypeNames(run.Windows("missing.lin").c_str(), names), STATUS_NONE);
+    EXPECT_TRUE(names.empty());
+    standin::InjectFileFailure(path, standin::FileOperation::Open, ERROR_ACCESS_DENIED);
+    EXPECT_EQ(ReadLinetypeNames(run.Windows("names.lin").c_str(), names), STATUS_ERROR);
+    standin::ClearFileFailures();
+}
+
+TEST(LinetypeFile, RewriteKeepsOtherLinesAndReplacesTheOldDefinitionWhateverItsCase) {
+    LinetypeSession run;
+    std::string path = run.session.WorkPath("mine.lin");
+    WriteBytes(path, ";; 线型\r\n*BORDER,Border\r\nA,.5,-.25\r\n\r\n*dashed,old\r\n;not a pattern\r\n"
+                     "*HIDDEN,Hidden\nA,.25,-.125");
+    ASSERT_EQ(WriteLinetypeDefinition(run.Windows("mine.lin").c_str(), "*DASHED,new", "A,1,-1", "DASHED"),
+              STATUS_OK);
+    EXPECT_EQ(Bytes(path), ";; 线型\r\n*BORDER,Border\r\nA,.5,-.25\r\n\r\n*HIDDEN,Hidden\r\nA,.25,-.125\r\n"
+                           "*DASHED,new\r\nA,1,-1");
+    ASSERT_EQ(WriteLinetypeDefinition(run.Windows("mine.lin").c_str(), "*DATA,A,b", "A,2,-1", "DATA"),
+              STATUS_OK);
+    ASSERT_EQ(WriteLinetypeDefinition(run.Windows("mine.lin").c_str(), "*DASHED,again", "A,3,-1", "DASHED"),
+              STATUS_OK);
+    EXPECT_EQ(Bytes(path), ";; 线型\r\n*BORDER,Border\r\nA,.5,-.25\r\n\r\n*HIDDEN,Hidden\r\nA,.25,-.125\r\n"
+                           "*DATA,A,b\r\nA,2,-1\r\n*DASHED,again\r\nA,3,-1");
+    ASSERT_EQ(WriteLinetypeDefinition(run.Windows("new.lin").c_str(), "*N,d", "A,1", "N"), STATUS_OK);
+    EXPECT_EQ(Bytes(run.session.WorkPath("new.lin")), "*N,d\r\nA,1");
+}
+
+TEST(LinetypeFile, AFailedReadOrWriteLeavesTheFileUntouched) {
+    LinetypeSession run;
+    std::string path = run.session.WorkPath("kept.lin");
+    const std::string old = "*A1,x\r\nA,1,-1\r\n";
+    for (standin::FileOperation operation : {standin::FileOperation::Open, standin::FileOperation::Read,
+                                             standin::FileOperation::Write, standin::FileOperation::Rename}) {
+        WriteBytes(path, old);
+        standin::InjectFileFailure(path, operation, ERROR_DISK_FULL);
+        EXPECT_EQ(WriteLinetypeDefinition(run.Windows("kept.lin").c_str(), "*A1,y", "A,2", "A1"),
+                  STATUS_ERROR);
+        standin::ClearFileFailures();
+        EXPECT_EQ(Bytes(path), old);
+    }
+}
+
+} // namespace
