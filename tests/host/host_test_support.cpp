@@ -2,9 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 namespace host::testing {
 
@@ -58,6 +60,27 @@ std::optional<Audit> AuditDxf(const std::string& path) {
     audit.fixes = std::atoi(output.substr(second + 1, third - second - 1).c_str());
     audit.messages = third == std::string::npos ? std::string() : output.substr(third + 1);
     return audit;
+}
+
+std::vector<Handle> DrawOrder(const Drawing& drawing) {
+    std::map<Handle, Handle> keys;
+    Slot record = drawing.FindRecord(Table::BlockRecord, "*Model_Space");
+    const GroupList& recordGroups = drawing.Object(record)->groups();
+    for (std::size_t i = 0; i + 1 < recordGroups.size(); ++i)
+        if (recordGroups[i].code() == 102 && recordGroups[i].text() == "{ACAD_XDICTIONARY") {
+            Slot dictionary = drawing.FindHandle(recordGroups[i + 1].pointer());
+            Slot table = drawing.DictionaryEntry(dictionary, "ACAD_SORTENTS");
+            const GroupList& groups = drawing.Object(table)->groups();
+            for (std::size_t j = 0; j + 1 < groups.size(); ++j)
+                if (groups[j].code() == 331)
+                    keys[groups[j].pointer()] = groups[j + 1].pointer();
+        }
+    std::vector<Handle> order;
+    for (Slot slot = drawing.FirstEntity(); slot; slot = drawing.NextEntity(slot))
+        order.push_back(drawing.Object(slot)->handle());
+    auto key = [&](Handle h) { return keys.count(h) ? keys[h] : h; };
+    std::stable_sort(order.begin(), order.end(), [&](Handle a, Handle b) { return key(a) < key(b); });
+    return order;
 }
 
 } // namespace host::testing

@@ -1,8 +1,12 @@
-// Helpers of the host's tests: the shared fixtures and the independent DXF auditor.
+// Helpers of the host's tests: the shared fixtures, the independent DXF auditor and the draw order
+// of a drawing.
 #pragma once
+
+#include "host/database.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace host::testing {
 
@@ -19,5 +23,9 @@ struct Audit {
 // The auditor's verdict on a DXF file; nothing when python3-ezdxf is not installed.
 std::optional<Audit> AuditDxf(const std::string& path);
 bool HaveAuditor();
+
+// The draw order of model space: its entities sorted by the sort handles of its sort table, an
+// entity the table does not list by its own handle.
+std::vector<Handle> DrawOrder(const Drawing& drawing);
 
 } // namespace host::testing

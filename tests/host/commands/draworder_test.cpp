@@ -1,5 +1,6 @@
 // DRAWORDER: the space's sort table made on first use, Front, Back, Above and Under, the order read
 // back from the saved file, one undo step a run, and the refusal in a release 12 drawing.
+#include "../host_test_support.h"
 #include "command_test_support.h"
 
 #include "host/dxf.h"
@@ -7,38 +8,11 @@
 
 #include <gmock/gmock.h>
 
-#include <algorithm>
-#include <map>
-
 namespace host::testing {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-
-// The draw order of model space: the entities sorted by the sort handles of the table, an entity it
-// does not list by its own handle.
-std::vector<Handle> DrawOrder(const Drawing& drawing) {
-    std::map<Handle, Handle> keys;
-    Slot record = drawing.FindRecord(Table::BlockRecord, "*Model_Space");
-    const GroupList& recordGroups = drawing.Object(record)->groups();
-    for (std::size_t i = 0; i + 1 < recordGroups.size(); ++i)
-        if (recordGroups[i].code() == 102 && recordGroups[i].text() == "{ACAD_XDICTIONARY") {
-            Slot dictionary = drawing.FindHandle(recordGroups[i + 1].pointer());
-            Slot table = drawing.DictionaryEntry(dictionary, "ACAD_SORTENTS");
-            EXPECT_EQ(drawing.Object(table)->type(), "SORTENTSTABLE");
-            const GroupList& groups = drawing.Object(table)->groups();
-            for (std::size_t j = 0; j + 1 < groups.size(); ++j)
-                if (groups[j].code() == 331)
-                    keys[groups[j].pointer()] = groups[j + 1].pointer();
-        }
-    std::vector<Handle> order;
-    for (Slot slot = drawing.FirstEntity(); slot; slot = drawing.NextEntity(slot))
-        order.push_back(drawing.Object(slot)->handle());
-    auto key = [&](Handle h) { return keys.count(h) ? keys[h] : h; };
-    std::stable_sort(order.begin(), order.end(), [&](Handle a, Handle b) { return key(a) < key(b); });
-    return order;
-}
 
 class DraworderTest : public CommandTest {
 protected:
