@@ -57,3 +57,23 @@
 #define IDS_XDATA_NOTHING_ADDED 2412   // "\n没有数据被添加."
 #define IDS_XDATA_NO_ROOM 2413         // "\n实体空间不足 - 没有新的数据被添加."
 #define IDS_XDATA_ADDED 2414           // "\n新的数据被添加."
+
+// The coordinate annotation's options dialog.
+#define IDD_ZZBD 149
+#define IDC_ZZBD_PRECISION 200
+#define IDC_ZZBD_UNIT 201
+#define IDC_ZZBD_AB 202
+#define IDC_ZZBD_SURVEYING 203
+#define IDC_ZZBD_XA_BELOW 204
+#define IDC_ZZBD_HOTKEY 205
+#define IDC_ZZBD_MOUSE 206
+#define IDC_ZZBD_ORDINARY 207
+#define IDC_ZZBD_USER 208
+#define IDC_ZZBD_XA_ABOVE 209
+#define IDC_ZZBD_WORLD 210
+#define IDC_ZZBD_XY 211
+#define IDC_ZZBD_PREVIEW_BOTTOM 212
+#define IDC_ZZBD_PREVIEW_LINE 213
+#define IDC_ZZBD_PREVIEW_TOP 214
+#define IDC_ZZBD_CROSS 1002
+#define IDC_ZZBD_STRETCH 1066
