@@ -5,6 +5,7 @@
 
 #include "geometry/text_box.h"
 #include "host/harness.h"
+#include "input/screen.h"
 #include "host/session.h"
 #include "host_test_support.h"
 
@@ -276,6 +277,70 @@ TEST_F(TextMask, TheSettingsAreShownAskedAndWrittenAtEveryEnd) {
         EXPECT_THAT(session.Transcript(), HasSubstr(c.shown));
         EXPECT_THAT(session.Transcript(), HasSubstr("\n当前设置: 偏移因子 =  "));
     }
+}
+
+} // namespace
+
+namespace {
+
+// Polygon corners after a typed first point: each later point is a cursor move and a pick there
+// (input before the first move of a point is dropped, so Enter follows a move too).
+std::vector<std::string> Corners(std::initializer_list<const char*> points) {
+    std::vector<std::string> lines;
+    for (const char* point : points) {
+        lines.push_back(std::string("::move ") + point);
+        lines.push_back(std::string("::pick ") + point);
+    }
+    return lines;
+}
+
+class TextMaskPolygon : public TextMask {
+protected:
+    // Runs TEXTMASK with the lines after the keyword and Enter; gives whether a and b got masks.
+    std::vector<bool> Masked(const char* keyword, std::vector<std::string> input) {
+        host::TestSession session(VORL_HOST_DIR);
+        std::string ini = UseOwnIniFile(session);
+        SetIniValue(ini, "TEXTMASK_MASKTYPE", "3dface");
+        EntityName a = Text({.content = "a", .at = {0, 0}});
+        EntityName b = Text({.content = "b", .at = {50, 0}});
+        std::vector<std::string> lines = {"TEXTMASK", keyword};
+        lines.insert(lines.end(), input.begin(), input.end());
+        lines.push_back("");
+        RunLines(session, lines);
+        EXPECT_TRUE(host::Screen::Get().vectors().empty()) << "no line stays on the screen";
+        transcript_ = session.Transcript();
+        return {!GroupsOf(a).empty(), !GroupsOf(b).empty()};
+    }
+    std::string transcript_;
+};
+
+TEST_F(TextMaskPolygon, AWindowPolygonWithATakenBackPointAndShiftHeldSelectsWhatItEncloses) {
+    std::vector<std::string> input = {"-5,-5"};
+    for (const std::string& line : Corners({"10,-5", "10,10"}))
+        input.push_back(line);
+    input.insert(input.end(), {"::move 11,11", "U"});
+    for (const std::string& line : Corners({"10,10", "-5,10"}))
+        input.push_back(line);
+    input.insert(input.end(), {"::move 0,0", "::hold shift", "", "::release shift"});
+    EXPECT_EQ(Masked("WP", input), (std::vector<bool>{true, false}));
+    EXPECT_THAT(transcript_, HasSubstr("\n请输入多边形第一点:"));
+}
+
+TEST_F(TextMaskPolygon, APolygonRefusesAPointWhoseEdgeCrossesAnEarlierOne) {
+    std::vector<std::string> input = {"-5,-5"};
+    // (20,-20) would cross the first edge; it is dropped and the polygon stays a rectangle.
+    for (const std::string& line : Corners({"60,-5", "60,10", "20,-20", "-5,10"}))
+        input.push_back(line);
+    input.insert(input.end(), {"::move 0,0", ""});
+    EXPECT_EQ(Masked("WP", input), (std::vector<bool>{true, true}));
+    EXPECT_EQ(CountOf(transcript_, "U回退 /请输入下一点<回车结束>:"), 5);
+}
+
+TEST_F(TextMaskPolygon, OnePointOrEnterAtTheFirstGivesNoPolygon) {
+    EXPECT_EQ(Masked("F", {""}), (std::vector<bool>{false, false}));
+    EXPECT_THAT(transcript_, HasSubstr("围栏的第一点:"));
+    EXPECT_EQ(Masked("CP", {"-5,-5", "::move 1,1", ""}), (std::vector<bool>{false, false}));
+    EXPECT_THAT(transcript_, HasSubstr("没有选择。"));
 }
 
 } // namespace
