@@ -1,5 +1,6 @@
 // vorl.exe running the isolation commands on a real drawing and saving it: the saved layer table
-// shows the isolation, and an isolation undone by LAYUNISO leaves the layers as the file had them.
+// shows the isolation, and an isolation undone by LAYUNISO leaves the layers as the file had them;
+// likewise layer removal, and a layer state saved, departed from and restored.
 #include "standin/testroot.h"
 
 #include <gmock/gmock.h>
@@ -195,6 +196,27 @@ TEST_F(LayerRemovalOnARealDrawing, DeletedLayerTakesItsObjectsAlong) {
             kept[handle] = layer;
     EXPECT_EQ(entitiesBefore.size() - kept.size(), 7u);
     EXPECT_EQ(entitiesAfter, kept);
+}
+
+class LayerStatesOnARealDrawing : public IsolationOnARealDrawing {};
+
+TEST_F(LayerStatesOnARealDrawing, ARestoredStateGivesBackEveryLayerAndTheCurrentOne) {
+    standin::TestRoot sandbox;
+    std::string saved =
+        RunAndSave(sandbox, "LMAN\n::click 1041\n::click 1\n::click 1039\n"
+                            "-LAYER\nOF\nTavolo?2\nF\nDefpoints\nLO\nTavolo?3\nC\n5\nTavolo?3\n"
+                            "S\n0\n\n"
+                            "LMAN\n::choose 1042 LAYER_STATE1\n::click 1037\n::click 1039\n");
+    LayerTable before = ReadLayers(kDrawing), after = ReadLayers(saved);
+    EXPECT_EQ(after.layers, before.layers) << ReadFile(sandbox.WorkPath("out.txt"));
+    EXPECT_EQ(after.current, before.current);
+    std::string text = ReadFile(saved);
+    int states = 0;
+    for (std::size_t at = text.find("{LAYER_STATE1"); at != std::string::npos;
+         at = text.find("{LAYER_STATE1", at + 1))
+        ++states;
+    EXPECT_EQ(states, static_cast<int>(before.layers.size())) << "the state in each layer's data";
+    EXPECT_THAT(text, ::testing::HasSubstr("1001\r\nZTQ\r\n1000\r\n{LAYER_STATE1\r\n"));
 }
 
 } // namespace

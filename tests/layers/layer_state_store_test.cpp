@@ -106,6 +106,30 @@ TEST(LayerStateStore, TheMatchFailsAfterAnyChangeOfTheLayers) {
     }
 }
 
+TEST(LayerStateStore, ALayerWithoutRoomIsNamedAndTheOthersAreWritten) {
+    StateSession s;
+    MakeLayer("FULL", 0);
+    MakeLayer("B", 0);
+    // FULL's extended data nearly fills the room an object has.
+    RegisterLayerStateApp();
+    EntityName record = {};
+    ASSERT_EQ(sds_tblobjname("LAYER", "FULL", &record), STATUS_OK);
+    ResultBuffer* list = sds_entget(&record);
+    ResultBuffer* data = sds_buildlist(-3, 1001, "ZTQ", 0);
+    std::string filler(250, 'x');
+    for (int i = 0; i < 64; ++i)
+        AppendResultBuffer(&data, NewTextGroup(1000, filler.c_str()));
+    AppendResultBuffer(&list, data);
+    ASSERT_EQ(sds_entmod(list), STATUS_OK);
+    sds_relrb(list);
+
+    EXPECT_EQ(SaveLayerState(std::string(200, 'S').c_str()), STATUS_ERROR);
+    EXPECT_THAT(s.session.Transcript(), ::testing::HasSubstr("\n图层 FULL 的图层状态未能写入."));
+    EXPECT_EQ(StateGroups("FULL").size(), 66u) << "kept as it was";
+    EXPECT_EQ(StateGroups("B").size(), 9u) << "the other layers are written";
+    EXPECT_EQ(StateGroups("0").size(), 10u) << "with the current layer's marker";
+}
+
 TEST(LayerStateStore, ChangeFlagsFollowTheMask) {
     struct Case {
         int mask;
