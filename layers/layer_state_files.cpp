@@ -11,8 +11,10 @@
 
 #include <crtfile.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,9 +24,11 @@ bool IsStateApp(const ResultBuffer* group) {
     return group->type == 1001 && group->value.string && SameStateTag(group->value.string, kLayerStateApp);
 }
 
-// Writes the name line and the group lines of one layer.
-void WriteLayer(CRT_FILE* file, const CString& layer) {
-    crt_fprintf(file, "\"%s\"\n", (LPCTSTR)layer);
+// Appends the name line and the group lines of one layer to the file's text.
+void AppendLayer(std::string& text, const CString& layer) {
+    char line[600];
+    std::snprintf(line, sizeof line, "\"%s\"\n", (LPCTSTR)layer);
+    text += line;
     ResultBuffer* list = ReadLayerStateList(layer);
     bool inStates = false;
     for (const ResultBuffer* group = list; group; group = group->next) {
@@ -35,29 +39,49 @@ void WriteLayer(CRT_FILE* file, const CString& layer) {
         if (!inStates)
             continue;
         if (group->type == 1000)
-            crt_fprintf(file, "(1000 . \"%s\")\n", group->value.string ? group->value.string : "");
+            std::snprintf(line, sizeof line, "(1000 . \"%s\")\n",
+                          group->value.string ? group->value.string : "");
         else if (group->type == 1070)
-            crt_fprintf(file, "(1070 . %d)\n", group->value.integer);
+            std::snprintf(line, sizeof line, "(1070 . %d)\n", group->value.integer);
         else if (group->type == 1071)
-            crt_fprintf(file, "(1071 . %ld)\n", static_cast<long>(group->value.longInteger));
+            std::snprintf(line, sizeof line, "(1071 . %ld)\n", static_cast<long>(group->value.longInteger));
+        else
+            continue;
+        text += line;
     }
     sds_relrb(list);
 }
 
-// One line of the file without its line break (a CR before the LF goes too); false at the end.
-bool ReadLine(CRT_FILE* file, std::string& line) {
-    line.clear();
-    char buffer[512];
-    while (crt_fgets(buffer, sizeof buffer, file)) {
-        line += buffer;
-        if (!line.empty() && line.back() == '\n')
-            break;
+// The lines of a file read whole, each without its line break.
+class LineReader {
+public:
+    explicit LineReader(std::string text) : m_text(std::move(text)) {}
+    // The next line (a CR before the LF goes too); false at the end.
+    bool ReadLine(std::string& line) {
+        if (m_at >= m_text.size())
+            return false;
+        size_t end = m_text.find('\n', m_at);
+        if (end == std::string::npos)
+            end = m_text.size();
+        line.assign(m_text, m_at, end - m_at);
+        m_at = end + 1;
+        while (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        return true;
     }
-    if (line.empty() && crt_feof(file))
-        return false;
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-        line.pop_back();
-    return true;
+
+private:
+    std::string m_text;
+    size_t m_at = 0;
+};
+
+// The whole text of a file opened in text mode.
+std::string ReadAll(CRT_FILE* file) {
+    std::string text;
+    char buffer[65536];
+    for (size_t read; (read = crt_fread(buffer, 1, sizeof buffer, file)) > 0;)
+        text.append(buffer, read);
+    return text;
 }
 
 std::string Trimmed(const std::string& text) {
@@ -70,11 +94,11 @@ std::string Trimmed(const std::string& text) {
 
 // Reads the lines of one state block after its opening line into chain (which holds the opening
 // tag). True when the block ended with its closing line.
-bool ReadStateBlock(CRT_FILE* file, const std::string& stateName, ResultBuffer*& chain) {
+bool ReadStateBlock(LineReader& file, const std::string& stateName, ResultBuffer*& chain) {
     CString closingLine;
     closingLine.Format("(1000 . \"%s}\")", stateName.c_str());
     std::string line;
-    while (ReadLine(file, line) && line.size() > 9) {
+    while (file.ReadLine(line) && line.size() > 9) {
         if (line.back() == ' ')
             line.pop_back();
         if (SameStateTag(line.c_str(), closingLine)) {
@@ -153,22 +177,97 @@ void SetLayerInteger(ResultBuffer*& list, int code, int value) {
     group->value.integer = static_cast<int16_t>(value);
 }
 
-void ApplyImportedValues(ResultBuffer*& list, const ImportedValues& values, const CString& currentLayer,
+bool LinetypeExists(const char* name) {
+    EntityName record = {};
+    return sds_tblobjname("LTYPE", name, &record) == STATUS_OK;
+}
+
+// Gives the layer's list the values of the states in turn, so that the last state's values stay:
+// its flags (only the frozen and locked bits, the current layer kept thawed), colour, lineweight
+// and plot flag, and the linetype of the last state whose linetype the drawing has.
+void ApplyImportedValues(ResultBuffer*& list, const std::vector<ResultBuffer*>& chains,
                          const CString& layerName) {
-    // Only the frozen and locked bits come from the file, and the current layer stays thawed.
-    int bits = values.flags & 5;
-    if (SameStateTag(layerName, currentLayer))
+    std::vector<ImportedValues> complete;
+    for (const ResultBuffer* chain : chains) {
+        ImportedValues values;
+        if (TakeImportedValues(chain, values))
+            complete.push_back(values);
+    }
+    if (complete.empty())
+        return;
+    const ImportedValues& last = complete.back();
+    CString current;
+    GetSysVarString("CLAYER", current);
+    int bits = last.flags & 5;
+    if (SameStateTag(layerName, current))
         bits &= ~1;
     int flags = FindGroup(list, 70) ? FindGroup(list, 70)->value.integer : 0;
     SetLayerInteger(list, 70, (flags & ~5) | bits);
-    SetLayerInteger(list, 62, values.colour);
-    SetLayerInteger(list, 370, static_cast<int>(values.lineweight));
-    SetLayerInteger(list, 290, static_cast<int>(values.plot));
+    SetLayerInteger(list, 62, last.colour);
+    SetLayerInteger(list, 370, static_cast<int>(last.lineweight));
+    SetLayerInteger(list, 290, static_cast<int>(last.plot));
     ResultBuffer* linetype = FindGroup(list, 6);
-    ResultBuffer* known = sds_tblsearch("LTYPE", values.linetype, 0);
-    if (known && linetype)
-        ReplaceGroupText(linetype, values.linetype);
-    sds_relrb(known);
+    for (auto values = complete.rbegin(); linetype && values != complete.rend(); ++values) {
+        if (LinetypeExists(values->linetype)) {
+            ReplaceGroupText(linetype, values->linetype);
+            break;
+        }
+    }
+}
+
+// Merges one state, from its opening to its closing tag, into a layer's list read with its "ZTQ"
+// data: a state of the same name is replaced where it stands, another goes to the end. The chain
+// becomes part of the list, or is released when it cannot be placed.
+void MergeChain(ResultBuffer*& list, ResultBuffer* chain) {
+    ResultBuffer* last = chain;
+    while (last->next)
+        last = last->next;
+    bool hasStates = false;
+    ResultBuffer* before = nullptr;
+    for (ResultBuffer* group = list; group; before = group, group = group->next) {
+        if (IsStateApp(group))
+            hasStates = true;
+        if (group->type != 1000 || !group->value.string ||
+            !SameStateTag(group->value.string, chain->value.string))
+            continue;
+        ResultBuffer* close = group->next;
+        while (close && !(close->type == 1000 && close->value.string &&
+                          SameStateTag(close->value.string, last->value.string)))
+            close = close->next;
+        if (!close) {
+            sds_relrb(chain);
+            return;
+        }
+        last->next = close->next;
+        close->next = nullptr;
+        before->next = chain;
+        sds_relrb(group);
+        return;
+    }
+    if (!hasStates) {
+        RegisterLayerStateApp();
+        AppendResultBuffer(&list, sds_buildlist(-3, 1001, kLayerStateApp, 0));
+    }
+    AppendResultBuffer(&list, chain);
+}
+
+// Merges the states imported for one layer and gives the layer their values, writing the layer
+// once. The chains are taken over.
+int MergeImportedStates(const CString& layerName, std::vector<ResultBuffer*>& chains) {
+    ResultBuffer* list = ReadLayerStateList(layerName);
+    if (!list) {
+        for (ResultBuffer* chain : chains)
+            sds_relrb(chain);
+        chains.clear();
+        return STATUS_OK;
+    }
+    ApplyImportedValues(list, chains, layerName);
+    for (ResultBuffer* chain : chains)
+        MergeChain(list, chain);
+    chains.clear();
+    int result = WriteLayerStateList(list, layerName);
+    sds_relrb(list);
+    return result;
 }
 
 } // namespace
@@ -179,14 +278,15 @@ int ExportLayerStates(CString path) {
         sds_alert(Text(IDS_STATE_FILE_NOT_WRITTEN));
         return STATUS_ERROR;
     }
-    crt_fputs("\n", file);
+    std::string text = "\n";
     CStringArray layers;
     CollectLayerNames(layers);
     for (int i = 0; i < layers.GetSize(); ++i) {
         EntityName record = {};
         if (sds_tblobjname("LAYER", layers[i], &record) == STATUS_OK)
-            WriteLayer(file, layers[i]);
+            AppendLayer(text, layers[i]);
     }
+    crt_fwrite(text.data(), 1, text.size(), file);
     // The file takes the new content only when all of it was written.
     if (crt_fclose(file) != 0) {
         sds_alert(Text(IDS_STATE_FILE_NOT_WRITTEN));
@@ -201,12 +301,20 @@ int ImportLayerStates(CString path) {
         sds_alert(Text(IDS_STATE_FILE_NOT_READ));
         return STATUS_ERROR;
     }
+    LineReader reader(ReadAll(file));
+    crt_fclose(file);
     int result = STATUS_OK;
     std::string line;
-    ReadLine(file, line);
+    reader.ReadLine(line);
     CString layer;
     bool layerUsable = false;
-    bool more = ReadLine(file, line);
+    // The states read for the present layer, merged when its blocks end.
+    std::vector<ResultBuffer*> chains;
+    auto mergeLayer = [&] {
+        if (!chains.empty() && MergeImportedStates(layer, chains) != STATUS_OK)
+            result = STATUS_ERROR;
+    };
+    bool more = reader.ReadLine(line);
     while (more) {
         line = Trimmed(line);
         if (line.empty())
@@ -215,87 +323,33 @@ int ImportLayerStates(CString path) {
             size_t end = line.rfind('"');
             if (end == 0)
                 break;
+            mergeLayer();
             layer = line.substr(1, end - 1).c_str();
             // A comma would split the name in the host's layer command.
             if (!LayerExists(layer) && layer.Find(',') < 0)
                 sds_command(TYPE_STRING, "_.layer", TYPE_STRING, "_new", TYPE_STRING, (LPCTSTR)layer,
                             TYPE_STRING, "", TYPE_NONE);
             layerUsable = LayerExists(layer);
-            more = ReadLine(file, line);
+            more = reader.ReadLine(line);
             continue;
         }
         if (line.size() < 13 || line[9] != '{')
             break;
         std::string stateName = line.substr(10, line.size() - 12);
         ResultBuffer* chain = NewTextGroup(1000, ("{" + stateName).c_str());
-        bool closed = ReadStateBlock(file, stateName, chain);
+        bool closed = ReadStateBlock(reader, stateName, chain);
         // A block without a layer to take it, or without its closing line, is left out.
-        if (closed && layerUsable) {
-            if (MergeImportedLayerState(layer, chain) != STATUS_OK)
-                result = STATUS_ERROR;
-        } else {
+        if (closed && layerUsable)
+            chains.push_back(chain);
+        else
             sds_relrb(chain);
-        }
-        more = ReadLine(file, line);
+        more = reader.ReadLine(line);
     }
-    crt_fclose(file);
+    mergeLayer();
     return result;
 }
 
 int MergeImportedLayerState(CString layerName, ResultBuffer* chain) {
-    ResultBuffer* list = ReadLayerStateList(layerName);
-    if (!list) {
-        sds_relrb(chain);
-        return STATUS_OK;
-    }
-    int result = STATUS_OK;
-    ImportedValues values;
-    if (TakeImportedValues(chain, values)) {
-        CString current;
-        GetSysVarString("CLAYER", current);
-        ApplyImportedValues(list, values, current, layerName);
-        if (WriteLayerStateList(list, layerName) != STATUS_OK)
-            result = STATUS_ERROR;
-    }
-    ResultBuffer* last = chain;
-    while (last->next)
-        last = last->next;
-    bool hasStates = false;
-    bool merged = false;
-    ResultBuffer* before = nullptr;
-    for (ResultBuffer* group = list; group; before = group, group = group->next) {
-        if (IsStateApp(group))
-            hasStates = true;
-        if (group->type != 1000 || !group->value.string ||
-            !SameStateTag(group->value.string, chain->value.string))
-            continue;
-        // The layer holds that state: the chain takes its place.
-        ResultBuffer* close = group->next;
-        while (close && !(close->type == 1000 && close->value.string &&
-                          SameStateTag(close->value.string, last->value.string)))
-            close = close->next;
-        if (close) {
-            last->next = close->next;
-            close->next = nullptr;
-            before->next = chain;
-            sds_relrb(group);
-            if (WriteLayerStateList(list, layerName) != STATUS_OK)
-                result = STATUS_ERROR;
-        } else {
-            sds_relrb(chain);
-        }
-        merged = true;
-        break;
-    }
-    if (!merged) {
-        if (!hasStates) {
-            RegisterLayerStateApp();
-            AppendResultBuffer(&list, sds_buildlist(-3, 1001, kLayerStateApp, 0));
-        }
-        AppendResultBuffer(&list, chain);
-        if (WriteLayerStateList(list, layerName) != STATUS_OK)
-            result = STATUS_ERROR;
-    }
-    sds_relrb(list);
-    return result;
+    std::vector<ResultBuffer*> chains = {chain};
+    return MergeImportedStates(layerName, chains);
 }

@@ -62,9 +62,26 @@ void CheckSavedLinetype(LayerStateRecord& record) {
     record.linetypeChanged = 0;
 }
 
-void AddText(ResultBuffer** items, const char* text) {
-    AppendResultBuffer(items, NewTextGroup(TYPE_STRING, text));
-}
+// The items of one "-layer" run, appended at their end.
+class CommandItems {
+public:
+    CommandItems() = default;
+    CommandItems(const CommandItems&) = delete;
+    CommandItems& operator=(const CommandItems&) = delete;
+    ~CommandItems() { sds_relrb(m_head); }
+    void Add(ResultBuffer* item) {
+        if (!item)
+            return;
+        *m_tail = item;
+        m_tail = &item->next;
+    }
+    void AddText(const char* text) { Add(NewTextGroup(TYPE_STRING, text)); }
+    const ResultBuffer* Head() const { return m_head; }
+
+private:
+    ResultBuffer* m_head = nullptr;
+    ResultBuffer** m_tail = &m_head;
+};
 
 } // namespace
 
@@ -115,61 +132,61 @@ int RestoreLayerState(CString name) {
 int RunLayerStateCommand(const LayerStateRecord* records, int count) {
     if (count <= 0)
         return STATUS_NONE;
-    ResultBuffer* items = nullptr;
-    AddText(&items, "-layer");
+    CommandItems items;
+    items.AddText("-layer");
     for (int i = 0; i < count; ++i) {
         const LayerStateRecord& record = records[i];
         CString name = EscapeWildcards(record.layerName);
         if (record.linetypeChanged) {
-            AddText(&items, "L");
-            AddText(&items, record.savedLinetype);
-            AddText(&items, name);
+            items.AddText("L");
+            items.AddText(record.savedLinetype);
+            items.AddText(name);
         }
         if (record.colourChanged) {
-            AddText(&items, "C");
-            AppendResultBuffer(&items, NewShortGroup(TYPE_SHORT, record.savedColour));
-            AddText(&items, name);
+            items.AddText("C");
+            items.Add(NewShortGroup(TYPE_SHORT, record.savedColour));
+            items.AddText(name);
         }
         if (record.lineweightChanged) {
-            AddText(&items, "LW");
+            items.AddText("LW");
             if (record.savedLineweight == -3) {
-                AddText(&items, "");
+                items.AddText("");
             } else {
                 ResultBuffer* weight = sds_newrb(TYPE_REAL);
-                weight->value.real = record.savedLineweight / 100.0;
-                AppendResultBuffer(&items, weight);
+                if (weight)
+                    weight->value.real = record.savedLineweight / 100.0;
+                items.Add(weight);
             }
-            AddText(&items, name);
+            items.AddText(name);
         }
         if (record.lockedChanged) {
-            AddText(&items, record.savedLocked ? "LO" : "U");
-            AddText(&items, name);
+            items.AddText(record.savedLocked ? "LO" : "U");
+            items.AddText(name);
         }
         if (record.plotChanged) {
-            AddText(&items, "P");
-            AddText(&items, record.savedPlot == 0 ? "N" : "Y");
-            AddText(&items, name);
+            items.AddText("P");
+            items.AddText(record.savedPlot == 0 ? "N" : "Y");
+            items.AddText(name);
         }
         if (record.frozenChanged) {
-            AddText(&items, record.savedFrozen ? "F" : "T");
-            AddText(&items, name);
+            items.AddText(record.savedFrozen ? "F" : "T");
+            items.AddText(name);
         }
         if (record.onChanged) {
-            AddText(&items, record.savedOn ? "ON" : "OF");
-            AddText(&items, name);
+            items.AddText(record.savedOn ? "ON" : "OF");
+            items.AddText(name);
             CString current;
             if (!record.savedOn && GetSysVarString("clayer", current) == STATUS_OK &&
                 SameStateTag(current, record.layerName))
-                AddText(&items, "Y");
+                items.AddText("Y");
         }
     }
     // The command ends here, so that nothing sent later goes into it.
-    AddText(&items, "");
+    items.AddText("");
     {
         // The host asks about turning the current layer off only while EXPERT is 0.
         CSysVarIntScope expert("EXPERT", 0);
-        sds_cmd(items);
+        sds_cmd(items.Head());
     }
-    sds_relrb(items);
     return STATUS_OK;
 }
