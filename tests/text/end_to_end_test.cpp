@@ -210,3 +210,34 @@ TEST_F(TextsOnARealDrawing, ChlaMovesAPickedLayersObjectsOntoAYellowWall) {
 }
 
 } // namespace
+
+// What read_masks.py prints for the texts.
+std::string ReadMasks(const std::string& path, const char* handles) {
+    std::string command = "/usr/bin/python3 '" + std::string(VORL_SOURCE_DIR) +
+                          "/tests/text/read_masks.py' '" + path + "' " + handles;
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::array<char, 4096> buffer{};
+        while (std::fgets(buffer.data(), buffer.size(), pipe))
+            out += buffer.data();
+        pclose(pipe);
+    }
+    return out;
+}
+
+TEST_F(TextsOnARealDrawing, MasksMadeTwiceLeaveOneWipeoutBelowEachTextAndUnmaskTakesThemAway) {
+    // The drawing holds four slot-shaped polylines and two wipeouts of its own.
+    ASSERT_EQ(ReadMasks(kDrawing, ""), "slots=4 wipeouts=2\n");
+    const std::string picks = "::pick 17B\n::pick 179\n";
+    std::string saved =
+        RunAndSave("TEXTMASK\n" + picks + "\nTEXTMASK\n" + picks + "\nTCIRCLE\n" + picks + "\n\nS\n\n");
+    EXPECT_EQ(ReadMasks(saved, "17B 179"), "17B masks=1 below\n179 masks=1 below\nslots=6 wipeouts=4\n");
+    std::optional<host::testing::Audit> audit = host::testing::AuditDxf(saved);
+    ASSERT_TRUE(audit);
+    EXPECT_EQ(audit->errors, 0) << audit->messages;
+    std::string masked = sandbox_.WorkPath("masked.dxf");
+    std::filesystem::copy_file(saved, masked);
+    std::string unmasked = RunAndSave("TEXTUNMASK\n" + picks + "\n", masked);
+    EXPECT_EQ(ReadMasks(unmasked, "17B 179"),
+              "17B masks=0 not-below\n179 masks=0 not-below\nslots=6 wipeouts=2\n");
+}
