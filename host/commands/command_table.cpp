@@ -23,8 +23,9 @@ const HostCommand kCommands[] = {
     {"ROTATE", RunRotate, true},       {"SCALE", RunScale, true},
     {"TRIM", RunTrim, true},           {"EXTEND", RunExtend, true},
     {"3DFACE", RunFace, true},         {"SOLID", RunSolid, true},
-    {"DRAWORDER", RunDraworder, true}, {"TEXT", RunText, true},
-    {"DDLMODES", RunDdlmodes, true},   {"WIPEOUT", RunWipeout, true},
+    {"DRAWORDER", RunDraworder, true}, {"MIRROR", RunMirror, true},
+    {"TEXT", RunText, true},           {"DDLMODES", RunDdlmodes, true},
+    {"WIPEOUT", RunWipeout, true},
 };
 
 } // namespace

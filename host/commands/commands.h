@@ -33,6 +33,7 @@ CommandTask RunBreak(Context& context);
 CommandTask RunGroup(Context& context);
 CommandTask RunPedit(Context& context);
 CommandTask RunRotate(Context& context);
+CommandTask RunMirror(Context& context);
 CommandTask RunScale(Context& context);
 CommandTask RunTrim(Context& context);
 CommandTask RunExtend(Context& context);
