@@ -35,3 +35,4 @@
 #define IDS_LINETYPE_OBJECTS 2137       // " 对象。"
 #define IDS_LINETYPE_QUOTE 2138         // "线型“"
 #define IDS_LINETYPE_FILE_TITLE 2139    // "MKLTYPE-选择线型文件"
+#define IDS_LINETYPE_QUOTED_TEXT 2720   // "\n含有双引号的文字不能放入线型, 已忽略。"

@@ -25,6 +25,7 @@ TOOLBELT_RESOURCE_PART(strings_draw_edit) = {
             {IDS_LINETYPE_OBJECTS, " 对象。"},
             {IDS_LINETYPE_QUOTE, "线型“"},
             {IDS_LINETYPE_FILE_TITLE, "MKLTYPE-选择线型文件"},
+            {IDS_LINETYPE_QUOTED_TEXT, "\n含有双引号的文字不能放入线型, 已忽略。"},
             {IDS_CHANGEZ_SELECT, "\n请选择需要更改高度的实体<回车结束>:"},
             {IDS_CHANGEZ_VALUE, "\n请输入新的Z坐标<0>:"},
             {IDS_CHANGEZ_DONE, "\n修改了%ld个实体的Z坐标."},

@@ -12,6 +12,8 @@
 #include "standin/replacefile.h"
 
 #include <cmath>
+#include <numbers>
+#include <optional>
 
 namespace host {
 
@@ -44,7 +46,23 @@ std::string LocateFile(const Drawing& drawing, const std::string& name) {
     return {};
 }
 
-// The LTYPE data of a definition: name, flags, description, alignment, count, length, elements.
+// Why the definition's texts and shapes cannot be loaded into the drawing, or nothing.
+std::optional<std::string> EmbeddedRefusal(const Drawing& drawing, const LinetypeDefinition& definition) {
+    for (const std::optional<LinetypeEmbedded>& embedded : definition.embedded) {
+        if (!embedded)
+            continue;
+        if (embedded->shape)
+            return "its shapes need a shape file, which this host does not read.";
+        if (!HasSubclasses(drawing.release()))
+            return "the drawing's format keeps no texts in linetypes.";
+        if (!drawing.FindRecord(Table::Style, embedded->source))
+            return "its text style \"" + embedded->source + "\" is not in the drawing.";
+    }
+    return std::nullopt;
+}
+
+// The LTYPE data of a definition: name, flags, description, alignment, count, length, elements
+// (with the text each one draws: its style, scale, rotation in radians, offsets and text).
 GroupList LinetypeData(const Drawing& drawing, const LinetypeDefinition& definition) {
     double length = 0;
     for (double element : definition.elements)
@@ -54,10 +72,24 @@ GroupList LinetypeData(const Drawing& drawing, const LinetypeDefinition& definit
         Group::Integer(70, 0),   Group::Text(3, definition.description),
         Group::Integer(72, 'A'), Group::Integer(73, static_cast<std::int64_t>(definition.elements.size())),
         Group::Real(40, length)};
-    for (double element : definition.elements) {
-        data.push_back(Group::Real(49, element));
-        if (HasSubclasses(drawing.release()))
+    for (std::size_t i = 0; i < definition.elements.size(); ++i) {
+        data.push_back(Group::Real(49, definition.elements[i]));
+        if (!HasSubclasses(drawing.release()))
+            continue;
+        const std::optional<LinetypeEmbedded>& text = definition.embedded[i];
+        if (!text) {
             data.push_back(Group::Integer(74, 0));
+            continue;
+        }
+        Slot style = drawing.FindRecord(Table::Style, text->source);
+        data.push_back(Group::Integer(74, text->absolute ? 3 : 2));
+        data.push_back(Group::Integer(75, 0));
+        data.push_back(Group::Pointer(340, drawing.Object(style)->handle()));
+        data.push_back(Group::Real(46, text->scale));
+        data.push_back(Group::Real(50, text->rotation * std::numbers::pi / 180));
+        data.push_back(Group::Real(44, text->x));
+        data.push_back(Group::Real(45, text->y));
+        data.push_back(Group::Text(9, text->name));
     }
     return data;
 }
@@ -92,13 +124,17 @@ CommandTask RunLinetype(Context& context) {
                 if (!wildcard.Matches(definition.name))
                     continue;
                 found = true;
-                if (definition.malformed || definition.complex) {
-                    context.Print("Linetype \"" + definition.name + "\" cannot be loaded: its pattern is " +
-                                  (definition.malformed ? "malformed." : "made of texts or shapes."));
+                if (definition.malformed) {
+                    context.Print("Linetype \"" + definition.name +
+                                  "\" cannot be loaded: its pattern is malformed.");
+                    continue;
+                }
+                if (std::optional<std::string> refusal = EmbeddedRefusal(drawing, definition)) {
+                    context.Print("Linetype \"" + definition.name + "\" cannot be loaded: " + *refusal);
                     continue;
                 }
                 if (Slot existing = drawing.FindRecord(Table::Ltype, definition.name)) {
-                    if (Session::Get().Variable("EXPERT")->integer < 3) {
+                    if (Session::Get().Variable("EXPERT")->integer < 2) {
                         Reply reload = co_await context.Ask(
                             {"Linetype \"" + definition.name + "\" is already loaded.  Reload it? <Y> ",
                              "Yes No", kWantKeyword | kWantText});

@@ -13,27 +13,103 @@ std::string_view Trimmed(std::string_view text) {
     return text.substr(begin, text.find_last_not_of(" \t\r") - begin + 1);
 }
 
+bool ReadNumber(std::string_view text, double& value) {
+    std::string number(Trimmed(text));
+    char* end = nullptr;
+    value = std::strtod(number.c_str(), &end);
+    return !number.empty() && *end == '\0';
+}
+
+// The fields of a bracketed item: its text in quotes or a shape's name, its style or file, then
+// key=value pairs. false when it is malformed.
+bool ReadEmbedded(std::string_view item, LinetypeEmbedded& embedded) {
+    item = Trimmed(item);
+    if (!item.empty() && item.front() == '"') {
+        std::size_t quote = item.find('"', 1);
+        if (quote == std::string_view::npos)
+            return false;
+        embedded.name = std::string(item.substr(1, quote - 1));
+        item.remove_prefix(quote + 1);
+        item = Trimmed(item);
+        if (item.empty() || item.front() != ',')
+            return false;
+        item.remove_prefix(1);
+    } else {
+        std::size_t comma = item.find(',');
+        if (comma == std::string_view::npos)
+            return false;
+        embedded.shape = true;
+        embedded.name = std::string(Trimmed(item.substr(0, comma)));
+        item.remove_prefix(comma + 1);
+    }
+    std::size_t comma = item.find(',');
+    embedded.source = std::string(Trimmed(item.substr(0, comma)));
+    if (embedded.name.empty() || embedded.source.empty())
+        return false;
+    while (comma != std::string_view::npos) {
+        item.remove_prefix(comma + 1);
+        comma = item.find(',');
+        std::string_view field = Trimmed(item.substr(0, comma));
+        std::size_t equals = field.find('=');
+        if (equals == std::string_view::npos || equals != 1)
+            return false;
+        double value = 0;
+        if (!ReadNumber(field.substr(2), value))
+            return false;
+        switch (field.front()) {
+        case 'x':
+        case 'X':
+            embedded.x = value;
+            break;
+        case 'y':
+        case 'Y':
+            embedded.y = value;
+            break;
+        case 's':
+        case 'S':
+            embedded.scale = value;
+            break;
+        case 'r':
+        case 'R':
+        case 'u':
+        case 'U':
+            embedded.rotation = value;
+            break;
+        case 'a':
+        case 'A':
+            embedded.rotation = value;
+            embedded.absolute = true;
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
 // The elements of a pattern line after its alignment letter and comma.
 void ReadPattern(std::string_view pattern, LinetypeDefinition& definition) {
     while (!pattern.empty()) {
         if (pattern.front() == '[') {
             std::size_t close = pattern.find(']');
             definition.complex = true;
-            if (close == std::string_view::npos) {
+            LinetypeEmbedded embedded;
+            if (close == std::string_view::npos || definition.elements.empty() ||
+                definition.embedded.back() || !ReadEmbedded(pattern.substr(1, close - 1), embedded)) {
                 definition.malformed = true;
                 return;
             }
+            definition.embedded.back() = std::move(embedded);
             pattern.remove_prefix(close + 1);
         } else {
             std::size_t comma = pattern.find(',');
-            std::string number(Trimmed(pattern.substr(0, comma)));
-            char* end = nullptr;
-            double value = std::strtod(number.c_str(), &end);
-            if (number.empty() || *end != '\0') {
+            double value = 0;
+            if (!ReadNumber(pattern.substr(0, comma), value)) {
                 definition.malformed = true;
                 return;
             }
             definition.elements.push_back(value);
+            definition.embedded.emplace_back();
             pattern.remove_prefix(comma == std::string_view::npos ? pattern.size() : comma);
         }
         pattern = Trimmed(pattern);

@@ -2,7 +2,7 @@
 // rewrite leaves, with failed reads and writes leaving the file as it was.
 #include "draw_test_support.h"
 
-#include "../../draw/linetype_definition.h"
+#include "../../draw/linetype_extraction.h"
 
 #include "host/session.h"
 #include "standin/filefaults.h"
@@ -15,6 +15,7 @@
 #include <winerror.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -183,6 +184,111 @@ TEST(LinetypeFile, AFailedReadOrWriteLeavesTheFileUntouched) {
         standin::ClearFileFailures();
         EXPECT_EQ(Bytes(path), old);
     }
+}
+
+} // namespace
+
+namespace {
+
+EntityName MakeText(double x, double y, const char* text, double rotation = 0) {
+    Point3 at = {x, y, 0};
+    ResultBuffer* list =
+        sds_buildlist(TYPE_GROUP0, "TEXT", 10, at, 40, 0.2, 1, text, 50, rotation, 7, "STANDARD", 0);
+    EXPECT_EQ(sds_entmake(list), STATUS_OK);
+    sds_relrb(list);
+    EntityName made = {};
+    sds_entlast(&made);
+    return made;
+}
+
+EntityName MakePoint(double x) {
+    Point3 at = {x, 0, 0};
+    ResultBuffer* list = sds_buildlist(TYPE_GROUP0, "POINT", 10, at, 0);
+    EXPECT_EQ(sds_entmake(list), STATUS_OK);
+    sds_relrb(list);
+    EntityName made = {};
+    sds_entlast(&made);
+    return made;
+}
+
+// The pattern line of the objects between x 0 and 5 at LTSCALE 1.
+std::string PatternOf(const std::vector<EntityName>& objects, double s1 = 5) {
+    SelectionSetName set = {};
+    sds_ssadd(nullptr, nullptr, &set);
+    for (const EntityName& object : objects)
+        sds_ssadd(&object, &set, &set);
+    Point3 start = {0, 0, 0}, end = {s1, 0, 0};
+    LinetypeElements elements = ExtractLinetypeElements(start, end, set, s1 / 100000);
+    sds_ssfree(&set);
+    return BuildLinetypeDefinition(ApplyLinetypeScale(elements));
+}
+
+TEST(LinetypeExtraction, DashesDotsGapsAndTextsAlongX) {
+    struct Case {
+        const char* what;
+        std::function<std::vector<EntityName>()> objects;
+        const char* pattern;
+    };
+    const Case cases[] = {
+        {"two lines apart",
+         [] {
+             return std::vector{MakeLine(0, 0, 1, 0), MakeLine(3, 0, 4, 0)};
+         },
+         "A,1,-2,1,-1,0"},
+        {"lines end to end merge",
+         [] {
+             return std::vector{MakeLine(1, 0, 0, 0), MakeLine(1, 0, 2, 0)};
+         },
+         "A,2,-3,0"},
+        {"a dash enclosing an earlier one",
+         [] {
+             return std::vector{MakeLine(1, 0, 2, 0), MakeLine(0, 0, 3, 0)};
+         },
+         "A,3,-2,0"},
+        {"a dash bridging two",
+         [] {
+             return std::vector{MakeLine(0, 0, 2, 0), MakeLine(3, 0, 4, 0), MakeLine(1.5, 0, 3.5, 0)};
+         },
+         "A,4,-1,0"},
+        {"a polyline's vertices and a point",
+         [] {
+             return std::vector{MakePolyline({{1, 0, 1}, {2, 0, 0}}, false), MakePoint(3)};
+         },
+         "A,0,-1,1,-1,0,-2,0"},
+        {"a line crossing the start is cut", [] { return std::vector{MakeLine(-1, 0, 1, 0)}; }, "A,1,-4,0"},
+        {"a text inside a dash splits it",
+         [] {
+             return std::vector{MakeLine(2, 0, 3, 0), MakeText(2.5, 0, "T")};
+         },
+         "A,0,-2,.5,[\"T\",STANDARD,x=0,s=.2],.5,-2,0"},
+        {"only texts: a dot, then a gap", [] { return std::vector{MakeText(1, 0.5, "T")}; },
+         "A,0,-1,[\"T\",STANDARD,x=0,y=.5,s=.2],-4,0"},
+        {"a text at the start: a dash of t",
+         [] { return std::vector{MakeText(0, 0, "T", 1.5707963267948966)}; },
+         "A,.00005,[\"T\",STANDARD,s=.2,r=90.000002],-5,0"},
+        {"two texts at one place: a gap of t between",
+         [] {
+             return std::vector{MakeText(2, 0, "A"), MakeText(2, 0, "B")};
+         },
+         "A,0,-2,[\"A\",STANDARD,x=0,s=.2],-.00005,[\"B\",STANDARD,x=0,s=.2],-3,0"},
+    };
+    for (const Case& c : cases) {
+        LinetypeSession run;
+        EXPECT_EQ(PatternOf(c.objects()), c.pattern) << c.what;
+        EXPECT_THAT(run.session.Transcript(), Not(HasSubstr("忽略"))) << c.what;
+    }
+}
+
+TEST(LinetypeExtraction, ObjectsOutsideAndQuotedTextsAreReportedAndLeftOut) {
+    LinetypeSession run;
+    EXPECT_EQ(PatternOf({MakeLine(0, 0, 1, 0), MakeLine(6, 0, 7, 0), MakeText(-1, 0, "X"),
+                         MakeText(2, 0, "say \"hi\"")}),
+              "A,1,-4,0");
+    std::string transcript = run.session.Transcript();
+    EXPECT_THAT(transcript, HasSubstr("忽略直线定义起点/端点之外的LINE 对象。"));
+    EXPECT_THAT(transcript,
+                HasSubstr("忽略直线定义起点/端点之外的TEXT 对象。\n本起点必须落在起点/端点之内。"));
+    EXPECT_THAT(transcript, HasSubstr("含有双引号的文字不能放入线型, 已忽略。"));
 }
 
 } // namespace

@@ -145,24 +145,59 @@ TEST_F(LinetypeTest, AFileOfTheUserReplacesALoadedLinetypeAfterAsking) {
     EXPECT_EQ(Pattern("DOTS"), "0.000 -0.40 / 0.40");
     EXPECT_EQ(Interpreter::Get().runningCommand(), "-LINETYPE");
     EXPECT_EQ(Words({""}), STATUS_OK);
-    // With EXPERT 3 it reloads without asking.
-    Session::Get().SetVariable("EXPERT", VarValue::Short(3));
+    // With EXPERT 2 or more it reloads without asking.
+    Session::Get().SetVariable("EXPERT", VarValue::Short(2));
     std::ofstream(path, std::ios::binary) << "*DOTS,Dots\r\nA,0,-.8\r\n";
     ASSERT_EQ(Words({"-linetype", "l", "DOTS", path.c_str(), ""}), STATUS_OK);
     EXPECT_EQ(Pattern("DOTS"), "0.000 -0.80 / 0.80");
     EXPECT_EQ(Interpreter::Get().runningCommand(), "");
-    // Definitions without a pattern, or with texts, are reported and not loaded.
+    // Definitions without a pattern, with shapes or with texts of a style the drawing lacks are
+    // reported and not loaded.
     std::ofstream(path, std::ios::binary)
-        << "*BROKEN,no pattern\r\n*TEXTY,t\r\nA,.5,[\"X\",STANDARD],-.25\r\n";
-    ASSERT_EQ(Words({"-linetype", "l", "BROKEN,TEXTY", path.c_str(), ""}), STATUS_OK);
-    EXPECT_EQ(Pattern("BROKEN"), "missing");
-    EXPECT_EQ(Pattern("TEXTY"), "missing");
+        << "*BROKEN,no pattern\r\n*SHAPY,s\r\nA,.5,[BOX,ltypeshp.shx,s=1],-.25\r\n"
+           "*NOSTYLE,t\r\nA,.5,[\"X\",NOSUCH],-.25\r\n*LOOSE,t\r\nA,[\"X\",STANDARD],-.25\r\n";
+    ASSERT_EQ(Words({"-linetype", "l", "BROKEN,SHAPY,NOSTYLE,LOOSE", path.c_str(), ""}), STATUS_OK);
+    for (const char* name : {"BROKEN", "SHAPY", "NOSTYLE", "LOOSE"})
+        EXPECT_EQ(Pattern(name), "missing") << name;
     EXPECT_THAT(Transcript(), HasSubstr("\"BROKEN\" cannot be loaded: its pattern is malformed."));
+    EXPECT_THAT(Transcript(), HasSubstr("\"LOOSE\" cannot be loaded: its pattern is malformed."));
+    EXPECT_THAT(Transcript(), HasSubstr("\"SHAPY\" cannot be loaded: its shapes need a shape file"));
     EXPECT_THAT(Transcript(),
-                HasSubstr("\"TEXTY\" cannot be loaded: its pattern is made of texts or shapes."));
+                HasSubstr("\"NOSTYLE\" cannot be loaded: its text style \"NOSUCH\" is not in the drawing."));
     // A file that is not there.
     EXPECT_EQ(Words({"-linetype", "l", "DOTS", "nowhere.lin", ""}), STATUS_OK);
     EXPECT_THAT(Transcript(), HasSubstr("Cannot find file \"nowhere.lin\"."));
+}
+
+TEST_F(LinetypeTest, TextItemsLoadWithTheirStyleOffsetsScaleAndRotation) {
+    std::string path = session().WorkPath("texts.lin");
+    std::ofstream(path, std::ios::binary)
+        << "*GAS,Gas "
+           "---GAS---\r\nA,.5,-.2,[\"GAS\",STANDARD,x=-.1,y=-.05,s=.1,r=90],-.25,[\"G,2\",standard,a=45]\r\n";
+    ASSERT_EQ(Words({"-linetype", "l", "GAS", path.c_str(), ""}), STATUS_OK);
+    Slot slot = drawing().FindRecord(Table::Ltype, "GAS");
+    ASSERT_NE(slot, 0u);
+    std::string groups;
+    for (const Group& group : Object(slot).groups()) {
+        int code = group.code();
+        if (code != 9 && code != 340 && (code < 40 || code > 75 || code == 70 || code == 72 || code == 73))
+            continue;
+        groups += std::to_string(group.code()) + "=";
+        if (group.code() == 340)
+            groups += group.pointer() == Object(drawing().FindRecord(Table::Style, "STANDARD")).handle()
+                          ? "S"
+                          : "?";
+        else if (group.code() >= 70 && group.code() < 80)
+            groups += std::to_string(group.integer());
+        else if (group.code() == 9)
+            groups += group.text();
+        else
+            groups += std::to_string(group.real()).substr(0, 5);
+        groups += " ";
+    }
+    EXPECT_EQ(groups,
+              "40=0.950 49=0.500 74=0 49=-0.20 74=2 75=0 340=S 46=0.100 50=1.570 44=-0.10 45=-0.05 9=GAS "
+              "49=-0.25 74=3 75=0 340=S 46=0.000 50=0.785 44=0.000 45=0.000 9=G,2 ");
 }
 
 TEST_F(LinetypeTest, ALoadedLinetypeServesTheLayerCommand) {
