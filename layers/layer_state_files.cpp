@@ -120,11 +120,8 @@ bool ReadStateBlock(LineReader& file, const std::string& stateName, ResultBuffer
 }
 
 bool LayerExists(const char* name) {
-    ResultBuffer* record = sds_tblsearch("LAYER", name, 0);
-    if (!record)
-        return false;
-    sds_relrb(record);
-    return true;
+    EntityName record = {};
+    return sds_tblobjname("LAYER", name, &record) == STATUS_OK;
 }
 
 // The state's five values as the chain holds them; false when one is missing or of another type.

@@ -234,6 +234,33 @@ TEST(Lman, EditInTheHostsLayerDialog) {
     EXPECT_EQ(CommandsNamed(m.session, {"Undo"}).back(), (std::vector<std::string>{"Undo", "E"}));
 }
 
+TEST(Lman, ASaveTheHostRefusesIsNotShownAsDone) {
+    Manager m;
+    // Layer A's extended data nearly fills the room an object has.
+    sds_regapp("ZTQ");
+    EntityName record = {};
+    ASSERT_EQ(sds_tblobjname("LAYER", "A", &record), STATUS_OK);
+    ResultBuffer* list = sds_entget(&record);
+    ResultBuffer* tail = list;
+    while (tail->next)
+        tail = tail->next;
+    tail->next = sds_buildlist(-3, 1001, "ZTQ", 0);
+    tail = tail->next->next;
+    std::string filler(250, 'x');
+    for (int i = 0; i < 64; ++i) {
+        tail->next = sds_buildlist(1000, filler.c_str(), 0);
+        tail = tail->next;
+    }
+    ASSERT_EQ(sds_entmod(list), STATUS_OK);
+    sds_relrb(list);
+
+    std::string name(200, 'S');
+    m.Run({"::click 1041", "::settext 1006 " + name, "::click 1"});
+    EXPECT_EQ(LastStatus(*m.recorder), "图层状态未能完整写入: " + name);
+    EXPECT_THAT(m.session.Transcript(), HasSubstr("\n图层 A 的图层状态未能写入."));
+    EXPECT_EQ(StateTags("B"), (std::vector<std::string>{"{" + name}));
+}
+
 TEST(Lman, OptionsWriteTheMask) {
     Manager m;
     m.Run({"::click 1036", "::uncheck 1054", "::click 1"});
