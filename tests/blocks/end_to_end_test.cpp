@@ -125,4 +125,26 @@ TEST(DimensionStylesOnARealDrawing, TravelIntoANewDrawing) {
     EXPECT_EQ(ReadFile(answer), "2.5 2.5 0.625 1 44\n");
 }
 
+TEST(ExtendedDataOnARealDrawing, EnteredListedAndSaved) {
+    if (!std::filesystem::exists(kDrawing))
+        GTEST_SKIP() << "the fixture " << kDrawing << " is not there";
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
+        GTEST_SKIP() << "the ezdxf reader (python3-ezdxf) is not installed";
+    standin::TestRoot sandbox;
+    std::string saved = sandbox.WorkPath("saved.dxf");
+    // 8B is a line on "Tavolo 3".
+    RunVorl(sandbox,
+            "XDATA\n::pick 8B\nMYAPP\nSTring\nsome text\nInteger\n12\nEXit\nXDLIST\n::pick 8B\nMYAPP\n",
+            saved);
+    const std::string out = ReadFile(sandbox.WorkPath("out.txt"));
+    EXPECT_THAT(out, ::testing::HasSubstr(reinterpret_cast<const char*>(u8"ASCII字符串: some text")));
+    std::string answer = sandbox.WorkPath("answer.txt");
+    std::string command =
+        "/usr/bin/python3 -c \"import ezdxf,sys; e=ezdxf.readfile(sys.argv[1]).entitydb['8B']; "
+        "print([tuple(t) for t in e.get_xdata('MYAPP')])\" '" +
+        saved + "' > '" + answer + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(sandbox.WorkPath("err.txt"));
+    EXPECT_EQ(ReadFile(answer), "[(1002, '{'), (1070, 12), (1000, 'some text'), (1002, '}')]\n");
+}
+
 } // namespace
