@@ -68,6 +68,7 @@ TEST(ExtendedData, NewNameOnBareObjectGetsWholeBlockNewestFirst) {
                 HasSubstr("(MYAPP  (1002 . \"{\")  (1040 2.5000)  (1000 two words)(1002 . "
                           "\"}\") )\n新的数据被添加."));
     EXPECT_THAT(session.Transcript(), Not(HasSubstr("个字节的扩展数据")));
+    EXPECT_EQ(session.Heap().live, 0u);
 }
 
 TEST(ExtendedData, EnterEndsTheLoopAndANewNameStillGetsItsBraces) {
@@ -87,6 +88,7 @@ TEST(ExtendedData, KnownNameWithDataTakesItemsAfterItsOpeningBrace) {
                                      "1000 old", "1002 }"}));
     EXPECT_THAT(session.Transcript(), HasSubstr("新应用程序.\nmyapp已经注册.\n"));
     EXPECT_THAT(session.Transcript(), HasSubstr("\n实体有 "));
+    EXPECT_EQ(session.Heap().live, 0u);
 }
 
 TEST(ExtendedData, KnownNameWithoutBracesGetsANewPairInItsOwnData) {
@@ -162,6 +164,7 @@ TEST(ExtendedData, NoRoomAddsNothing) {
     RunLines(session, {"XDATA", Pick(line), "MYAPP", "STring", chunk, "EXit"});
     EXPECT_EQ(XdataOf(line), before);
     EXPECT_THAT(session.Transcript(), HasSubstr("\n实体空间不足 - 没有新的数据被添加."));
+    EXPECT_EQ(session.Heap().live, 0u);
 }
 
 TEST(ExtendedData, EscapeChangesNothingButKeepsTheRegistration) {

@@ -106,6 +106,7 @@ TEST(NestedListing, VertexIsListedAsPolylineAndPlainObjectsAreRefused) {
     RunLines(session, {"-XLIST", Pick(plain), Pick(vertices[0])});
     EXPECT_EQ(CountOf(session.Transcript(), "\n选择的对象不是块或外部参照中的对象."), 1);
     EXPECT_THAT(session.Transcript(), HasSubstr("\n对    象 : POLYLINE\n图    层 : 0"));
+    EXPECT_EQ(session.Heap().live, 0u) << "the lists of refused and accepted picks are released";
 }
 
 TEST(NestedListing, BoxHoldsWhatTheCommandLinePrints) {
