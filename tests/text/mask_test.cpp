@@ -6,6 +6,7 @@
 #include "geometry/text_box.h"
 #include "host/harness.h"
 #include "input/screen.h"
+#include "standin/filefaults.h"
 #include "host/session.h"
 #include "host_test_support.h"
 
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 
 namespace {
 
@@ -341,6 +343,36 @@ TEST_F(TextMaskPolygon, OnePointOrEnterAtTheFirstGivesNoPolygon) {
     EXPECT_THAT(transcript_, HasSubstr("围栏的第一点:"));
     EXPECT_EQ(Masked("CP", {"-5,-5", "::move 1,1", ""}), (std::vector<bool>{false, false}));
     EXPECT_THAT(transcript_, HasSubstr("没有选择。"));
+}
+
+} // namespace
+
+namespace {
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), {});
+}
+
+TEST_F(TextMask, TheIniKeysAreWrittenAsTheNextRunReadsThemAndAFailedWriteLeavesTheFile) {
+    host::TestSession session(VORL_HOST_DIR);
+    std::string ini = UseOwnIniFile(session);
+    RunLines(session, {"TEXTMASK", "M", "S", "7", "O", "0.5", ""});
+    std::string bytes = FileBytes(session.WorkPath("vorl.ini"));
+    EXPECT_THAT(bytes, HasSubstr("TEXTMASK_MASKTYPE=Solid"));
+    EXPECT_THAT(bytes, HasSubstr("TEXTMASK_OFFSET=0.500000"));
+    EXPECT_THAT(bytes, HasSubstr("TEXTMASK_COLOR=7"));
+    RunLines(session, {"TEXTMASK", ""});
+    EXPECT_THAT(session.Transcript(), HasSubstr("偏移因子 =  0.5000, 屏蔽类型 = Solid, 屏蔽颜色 = 7\n"));
+    EntityName text = Text({.content = "A"});
+    RunLines(session, {Select({text}), "TCIRCLE", "-0.2", "::escape"});
+    EXPECT_THAT(FileBytes(session.WorkPath("vorl.ini")), HasSubstr("TEXTCIRCLE=-0.2000"));
+
+    std::string kept = FileBytes(session.WorkPath("vorl.ini"));
+    standin::InjectFileFailure(session.WorkPath("vorl.ini"), standin::FileOperation::Write, ERROR_DISK_FULL);
+    RunLines(session, {"TEXTMASK", "O", "0.9", "::escape"});
+    standin::ClearFileFailures();
+    EXPECT_EQ(FileBytes(session.WorkPath("vorl.ini")), kept);
 }
 
 } // namespace
