@@ -36,3 +36,11 @@
 #define IDS_LINETYPE_QUOTE 2138         // "线型“"
 #define IDS_LINETYPE_FILE_TITLE 2139    // "MKLTYPE-选择线型文件"
 #define IDS_LINETYPE_QUOTED_TEXT 2720   // "\n含有双引号的文字不能放入线型, 已忽略。"
+
+// Spline to lines and arc sum.
+#define IDS_SPLINE_MIN_LENGTH 2625    // "\n[直线精度/起点[S]]<%.2f>:"
+#define IDS_SPLINE_MAX_COUNT 2626     // "\n转换允许的最大直线数量<%d>:"
+#define IDS_SPLINE_START 2627         // "\n起点:"
+#define IDS_SPLINE_PICK 2628          // "\n选择样条曲线或[设置转换参数[S]]:"
+#define IDS_ARCSUM_TOTAL 2629         // "\n总长 = %.2f ."
+#define IDS_SPLINE_ZERO_DISTANCE 2630 // "\n起始点距离应大于0!"

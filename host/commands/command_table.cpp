@@ -25,7 +25,7 @@ const HostCommand kCommands[] = {
     {"3DFACE", RunFace, true},         {"SOLID", RunSolid, true},
     {"DRAWORDER", RunDraworder, true}, {"MIRROR", RunMirror, true},
     {"TEXT", RunText, true},           {"DDLMODES", RunDdlmodes, true},
-    {"WIPEOUT", RunWipeout, true},
+    {"WIPEOUT", RunWipeout, true},     {"AREA", RunArea, true},
 };
 
 } // namespace

@@ -41,6 +41,7 @@ CommandTask RunFace(Context& context);
 CommandTask RunSolid(Context& context);
 CommandTask RunDraworder(Context& context);
 CommandTask RunWipeout(Context& context);
+CommandTask RunArea(Context& context);
 
 // An entry of the drawing's class list, for the object types of later releases that the host makes.
 struct ClassEntry {
