@@ -7,6 +7,7 @@ namespace {
 
 const HostCommand kCommands[] = {
     {"UNDO", RunUndo, false},          {"U", RunU, false},
+    {"INSERT", RunInsert, true},       {"-INSERT", RunInsert, true},
     {"-BLOCK", RunBlock, true},        {"BLOCK", RunBlock, true},
     {"-LAYER", RunLayer, true},        {"LAYER", RunLayer, true},
     {"CHANGE", RunChange, true},       {"CHPROP", RunChprop, true},

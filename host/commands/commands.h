@@ -31,6 +31,7 @@ CommandTask RunSelgrips(Context& context);
 CommandTask RunRectang(Context& context);
 CommandTask RunBreak(Context& context);
 CommandTask RunGroup(Context& context);
+CommandTask RunInsert(Context& context);
 CommandTask RunPedit(Context& context);
 CommandTask RunRotate(Context& context);
 CommandTask RunMirror(Context& context);

@@ -36,6 +36,11 @@ std::optional<GroupList> TransformedGroups(const Drawing& drawing, const DbObjec
                                            const Matrix4& transform, const TransformOptions& options,
                                            bool allowNewType);
 
+// The same for the list of an entity that needs no main entity's context (not a VERTEX), such as an
+// attribute definition as lists give it.
+std::optional<GroupList> TransformedGroups(const Drawing& drawing, const GroupList& groups,
+                                           const Matrix4& transform, const TransformOptions& options);
+
 // Transforms an entity and its sub-entities in place (names kept). False, with nothing changed, when
 // TransformedGroups gives nothing for it or one of its sub-entities, or the type would change.
 bool TransformEntity(Drawing& drawing, Slot slot, const Matrix4& transform,

@@ -494,14 +494,14 @@ bool TransformLightPolyline(Editor& e, const Affine& a) {
     return true;
 }
 
-bool IsWorldPolyline(const DbObject& polyline) {
-    const Group* flags = polyline.Find(70);
+bool IsWorldPolyline(const GroupList& polyline) {
+    const Group* flags = FirstGroup(polyline, 70);
     return flags && (flags->integer() & (8 | 16 | 64));
 }
 
 // A heavy polyline's head: a 2D one keeps its elevation in 10's z and default widths.
-bool TransformPolyline(Editor& e, const Affine& a, const DbObject& polyline) {
-    if (IsWorldPolyline(polyline))
+bool TransformPolyline(Editor& e, const Affine& a) {
+    if (IsWorldPolyline(e.groups()))
         return true;
     PlaneMap plane(a, e.PointAt(210, kZ));
     if (!plane.valid())
@@ -517,7 +517,7 @@ bool TransformPolyline(Editor& e, const Affine& a, const DbObject& polyline) {
 bool TransformVertex(Editor& e, const Affine& a, const DbObject* polyline) {
     if (!polyline)
         return false;
-    if (IsWorldPolyline(*polyline)) {
+    if (IsWorldPolyline(polyline->groups())) {
         // The face records of a polyface mesh hold vertex numbers, not points.
         std::int64_t flags = e.Integer(70, 0);
         if (!(flags & 128) || (flags & 64))
@@ -689,7 +689,7 @@ void TransformXdata(GroupList& groups, const Affine& a) {
     }
 }
 
-bool TransformByType(Editor& e, const Affine& a, const Drawing& drawing, const DbObject& entity,
+bool TransformByType(Editor& e, const Affine& a, const Drawing& drawing, const DbObject* parent,
                      const TransformOptions& options, bool allowNewType) {
     std::string_view type = e.type();
     const double scale = a.scale();
@@ -759,9 +759,9 @@ bool TransformByType(Editor& e, const Affine& a, const Drawing& drawing, const D
     if (type == "LWPOLYLINE")
         return TransformLightPolyline(e, a);
     if (type == "POLYLINE")
-        return TransformPolyline(e, a, entity);
+        return TransformPolyline(e, a);
     if (type == "VERTEX")
-        return TransformVertex(e, a, entity.parent() ? drawing.Object(entity.parent()) : nullptr);
+        return TransformVertex(e, a, parent);
     if (type == "HATCH")
         return TransformHatch(e, a);
     if (type == "DIMENSION")
@@ -769,20 +769,31 @@ bool TransformByType(Editor& e, const Affine& a, const Drawing& drawing, const D
     return type == "SEQEND";
 }
 
+std::optional<GroupList> Transformed(const Drawing& drawing, const GroupList& list, const DbObject* parent,
+                                     const Matrix4& transform, const TransformOptions& options,
+                                     bool allowNewType) {
+    Affine affine(transform);
+    if (!affine.regular() || list.empty())
+        return std::nullopt;
+    Editor editor(list, list.front().text());
+    if (!TransformByType(editor, affine, drawing, parent, options, allowNewType))
+        return std::nullopt;
+    GroupList groups = std::move(editor.groups());
+    TransformXdata(groups, affine);
+    return groups;
+}
 } // namespace
 
 std::optional<GroupList> TransformedGroups(const Drawing& drawing, const DbObject& entity,
                                            const Matrix4& transform, const TransformOptions& options,
                                            bool allowNewType) {
-    Affine affine(transform);
-    if (!affine.regular())
-        return std::nullopt;
-    Editor editor(entity.groups(), entity.type());
-    if (!TransformByType(editor, affine, drawing, entity, options, allowNewType))
-        return std::nullopt;
-    GroupList groups = std::move(editor.groups());
-    TransformXdata(groups, affine);
-    return groups;
+    const DbObject* parent = entity.parent() ? drawing.Object(entity.parent()) : nullptr;
+    return Transformed(drawing, entity.groups(), parent, transform, options, allowNewType);
+}
+
+std::optional<GroupList> TransformedGroups(const Drawing& drawing, const GroupList& groups,
+                                           const Matrix4& transform, const TransformOptions& options) {
+    return Transformed(drawing, groups, nullptr, transform, options, false);
 }
 
 bool TransformEntity(Drawing& drawing, Slot slot, const Matrix4& transform, const TransformOptions& options) {

@@ -7,6 +7,7 @@
 #include "standin/user_action.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -42,5 +43,9 @@ struct HelpRequest {
 };
 const std::vector<HelpRequest>& HelpRequests();
 void RecordHelp(HelpRequest request);
+
+// The full Windows path of a file found as sds_findfile finds it: a name with a folder as it is, else
+// in the drawing's folder, the host's folder or along "SRCHPATH"; empty when it is found nowhere.
+std::string FindFile(std::string_view name);
 
 } // namespace host

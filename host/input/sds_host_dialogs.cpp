@@ -69,7 +69,8 @@ std::vector<std::string> SearchFolders() {
     return folders;
 }
 
-// The full path of a file, searched as sds_findfile does; empty when it is found nowhere.
+} // namespace
+
 std::string FindFile(std::string_view name) {
     std::string full;
     if (IsAbsolute(name))
@@ -80,6 +81,8 @@ std::string FindFile(std::string_view name) {
     }
     return {};
 }
+
+namespace {
 
 // The dialog's filter and default extension from sds_getfiled's extension list ("lay", "dim,*").
 struct Extensions {
