@@ -33,6 +33,8 @@ TestSession::TestSession(std::string hostFolder)
 TestSession::~TestSession() {
     DestroyWindow(window_);
     ResetHost();
+    if (terminal_)
+        std::fclose(terminal_);
     CallLog::Get().Enable(false);
     standin::SetExecutablePath("");
 }
@@ -73,6 +75,16 @@ void TestSession::TypeScript(std::string_view text) {
     // Tests write their lines in code page 936; the script reader takes UTF-8.
     std::string utf8 = standin::Cp936ToUtf8Lenient(text);
     standin::UserStream::Get().LoadScriptText(utf8, "test");
+}
+
+void TestSession::TypeAtTerminal(std::initializer_list<std::string_view> lines) {
+    if (terminal_)
+        std::fclose(terminal_);
+    terminalText_.clear();
+    for (std::string_view line : lines)
+        terminalText_ += standin::Cp936ToUtf8Lenient(line) + "\n";
+    terminal_ = fmemopen(terminalText_.data(), terminalText_.size(), "r");
+    standin::UserStream::Get().ReadTerminal(terminal_);
 }
 
 RunOutcome TestSession::RunLibrary(const std::string& linuxPath) {

@@ -208,13 +208,15 @@ std::optional<NestedPick> NestedPickOf(const Drawing& drawing, Slot slot, const 
 }
 
 std::optional<Vec3> PointOfPick(const standin::Action& pick) {
+    const Drawing* drawing = Session::Get().active();
+    const Slot slot = drawing && pick.handle ? drawing->FindHandle(*pick.handle) : 0;
+    if (pick.handle && !slot)
+        return std::nullopt;
     if (pick.point) {
         const VarValue* elevation = Session::Get().Variable("ELEVATION");
         return Vec3{pick.point->x, pick.point->y,
                     pick.point->hasZ ? pick.point->z : (elevation ? elevation->real : 0.0)};
     }
-    const Drawing* drawing = Session::Get().active();
-    const Slot slot = drawing && pick.handle ? drawing->FindHandle(*pick.handle) : 0;
     const DbObject* entity = slot ? drawing->Object(slot) : nullptr;
     if (!entity)
         return std::nullopt;
@@ -235,9 +237,9 @@ PickedEntity ResolvePick(const Drawing& drawing, const standin::Action& pick) {
         return picked;
     }
     const Slot slot = drawing.FindHandle(*pick.handle);
-    const DbObject* entity = drawing.Object(slot);
-    const Slot main = entity->parent() ? entity->parent() : slot;
-    if (drawing.Object(main)->container() != Drawing::kEntities) {
+    const DbObject* entity = slot ? drawing.Object(slot) : nullptr;
+    const Slot main = entity && entity->parent() ? entity->parent() : slot;
+    if (!entity || drawing.Object(main)->container() != Drawing::kEntities) {
         picked.known = false;
         return picked;
     }

@@ -66,7 +66,8 @@ struct PickedEntity {
 PickedEntity ResolvePick(const Drawing& drawing, const standin::Action& pick);
 
 // The point of a pick (or, by handle alone, the point taken on the entity), in the UCS; a point given
-// with two coordinates lies at the current elevation. Nothing for a handle of no entity.
+// with two coordinates lies at the current elevation. Nothing for a handle of no object, with a point
+// or without one.
 std::optional<Vec3> PointOfPick(const standin::Action& pick);
 
 } // namespace host

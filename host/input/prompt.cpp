@@ -76,8 +76,11 @@ void Prompt::Retry(std::string_view message) {
     show_ = true;
 }
 
-void Prompt::Reject(const standin::Action& action, std::string_view reason) {
-    standin::UserStream::Get().Reject(action, asking_, reason);
+bool Prompt::Reject(const standin::Action& action, std::string_view reason) {
+    const bool again = standin::UserStream::Get().Reject(action, asking_, reason);
+    if (again)
+        show_ = false; // the refusal showed the prompt again
+    return again;
 }
 
 PointContext CurrentPointContext(const std::optional<Vec3>& base) {

@@ -56,9 +56,11 @@ public:
     void Retry(std::string_view message);
     // The next Next shows the prompt again (a prompt that goes on after an answer).
     void ShowAgain() { show_ = true; }
-    // The action does not fit after all (a handle of no entity): the session fails, as for an
-    // action of a kind the prompt does not take; the caller then acts as for Escape.
-    void Reject(const standin::Action& action, std::string_view reason);
+    // The action does not fit after all (a handle of no entity). At the terminal the prompt is
+    // shown again and true returned: the caller takes the next answer, nothing cancelled. Else the
+    // session fails, as for an action of a kind the prompt does not take, and the caller acts as
+    // for Escape.
+    bool Reject(const standin::Action& action, std::string_view reason);
 
 private:
     std::string text_;

@@ -48,7 +48,8 @@ PickAnswer AskPick(const char* promptText, const InputRules& rules) {
         case ActionKind::Pick:
             answer.entity = ResolvePick(*drawing, action);
             if (!answer.entity.known) {
-                prompt.Reject(action, "no entity of the drawing has that handle");
+                if (prompt.Reject(action, "no entity of the drawing has that handle"))
+                    continue;
                 answer.status = STATUS_CANCEL;
                 return answer;
             }

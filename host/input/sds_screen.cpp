@@ -89,7 +89,8 @@ std::optional<Event> NextEvent(int track) {
         case ActionKind::Pick: {
             const std::optional<Vec3> point = PointOfPick(action);
             if (!point) {
-                user.Reject(action, asking, "no entity of the drawing has that handle");
+                if (user.Reject(action, asking, "no entity of the drawing has that handle"))
+                    continue;
                 return std::nullopt;
             }
             state.cursor = *point;

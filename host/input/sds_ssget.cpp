@@ -11,6 +11,8 @@
 #include "selection/entity_walk.h"
 #include "selection/filter.h"
 
+#include "standin/transcript.h"
+
 #include <sds.h>
 
 #include <string>
@@ -154,6 +156,13 @@ int Select(const char* mode, const void* first, const void* second, const Result
     for (Slot slot : slots) {
         if (filtered || compiled->Matches(*drawing->Object(slot)))
             members.push_back(Session::NameOf(*drawing, slot));
+    }
+    // The user saw "N found" for everything chosen; the host says what the filter left out.
+    if (*known == Mode::Interactive && slots.size() > members.size()) {
+        const std::size_t left = slots.size() - members.size();
+        standin::Transcript::Get().StartLine();
+        standin::Transcript::Get().Write(std::to_string(left) +
+                                         (left == 1 ? " was filtered out.\n" : " were filtered out.\n"));
     }
     if (members.empty()) {
         session.SetErrno(0);

@@ -31,8 +31,8 @@ public:
         Prompt remove(nullptr, "\nRemove objects: ", "objects to remove", kKinds);
         for (;;) {
             Prompt& prompt = adding_ ? add : remove;
-            prompt.ShowAgain();
             const standin::Action action = prompt.Next();
+            prompt.ShowAgain();
             switch (action.kind) {
             case ActionKind::Escape:
                 return STATUS_CANCEL;
@@ -43,7 +43,8 @@ public:
             case ActionKind::Pick: {
                 const PickedEntity picked = ResolvePick(drawing_, action);
                 if (!picked.known) {
-                    prompt.Reject(action, "no entity of the drawing has that handle");
+                    if (prompt.Reject(action, "no entity of the drawing has that handle"))
+                        continue;
                     return STATUS_CANCEL;
                 }
                 if (!PickOrWindow(picked))
@@ -56,7 +57,8 @@ public:
                 bool unknown = false;
                 const std::vector<Slot> slots = EntitiesOfSelection(drawing_, action, unknown);
                 if (unknown) {
-                    prompt.Reject(action, "no entity of the drawing has that handle");
+                    if (prompt.Reject(action, "no entity of the drawing has that handle"))
+                        continue;
                     return STATUS_CANCEL;
                 }
                 Step(slots);
@@ -94,7 +96,8 @@ private:
             if (action.kind == ActionKind::Pick) {
                 second = PointOfPick(action);
                 if (!second) {
-                    corner.Reject(action, "no entity of the drawing has that handle");
+                    if (corner.Reject(action, "no entity of the drawing has that handle"))
+                        continue;
                     return false;
                 }
             } else {

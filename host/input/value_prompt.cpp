@@ -66,7 +66,8 @@ ValueAnswer AskValue(Prompt& prompt, const InputRules& rules, const ValueSpec& s
         case ActionKind::Pick:
             point = PointOfPick(action);
             if (!point) {
-                prompt.Reject(action, "no entity of the drawing has that handle");
+                if (prompt.Reject(action, "no entity of the drawing has that handle"))
+                    continue;
                 answer.status = STATUS_CANCEL;
                 return answer;
             }

@@ -130,9 +130,13 @@ std::optional<Call> CommandLine::NextCall() {
 bool CommandLine::TakeTypedLine(standin::Action& action, std::string& line) {
     standin::UserStream& user = standin::UserStream::Get();
     for (;;) {
-        if (user.Failed() || user.AtEnd())
+        // The terminal is read only after the prompt shows; a script's end is known before it.
+        const bool fromTerminal = user.ReadsTerminal() && !user.HasQueued();
+        if (user.Failed() || (!fromTerminal && user.AtEnd()))
             return false;
         Show("\nCommand: ");
+        if (fromTerminal && user.AtEnd())
+            return false;
         action = user.Take(Asking());
         if (user.Failed())
             return false;

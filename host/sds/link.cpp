@@ -8,12 +8,22 @@
 #include "host/resbuf.h"
 
 #include "standin/transcript.h"
+#include "standin/user_stream.h"
 
 #include <windows.h>
 
 #include <cstring>
 
 namespace host {
+
+namespace {
+
+// A registered name "c:NAME" is a command typed as NAME.
+bool IsCommandName(std::string_view name) {
+    return name.size() > 2 && (name[0] == 'c' || name[0] == 'C') && name[1] == ':';
+}
+
+} // namespace
 
 Link& Link::Get() {
     static Link link;
@@ -52,8 +62,7 @@ std::optional<int> Link::FunctionCode(std::string_view name) const {
 std::optional<std::pair<std::string, int>> Link::CommandFor(std::string_view word) const {
     for (const auto& registration : registrations_) {
         std::string_view name = registration.first;
-        if (name.size() > 2 && (name[0] == 'c' || name[0] == 'C') && name[1] == ':' &&
-            EqualNoCase(name.substr(2), word))
+        if (IsCommandName(name) && EqualNoCase(name.substr(2), word))
             return registration;
     }
     return std::nullopt;
@@ -68,6 +77,18 @@ void Link::QueueCall(std::string name, ResultBuffer* arguments) {
 
 void Link::QueueCallCode(int code, ResultBuffer* arguments) {
     queuedCalls_.push_back(Call{code, {}, arguments});
+}
+
+// A library command whose last answer from the user was Escape was cancelled, and the host says so
+// as it does for its own commands.
+void Link::ReportCancelledCommand() {
+    const standin::UserStream& user = standin::UserStream::Get();
+    if (!call_ || !IsCommandName(call_->name) || user.TakenCount() == takenAtCall_ ||
+        !user.LastTakenWasEscape())
+        return;
+    standin::Transcript& transcript = standin::Transcript::Get();
+    transcript.StartLine();
+    transcript.Write("*Cancel*\n");
 }
 
 void Link::FinishCall() {
@@ -91,6 +112,7 @@ int Link::NextRequest(int status) {
         requests_.back().answered = true;
         requests_.back().answer = status;
     }
+    ReportCancelledCommand();
     FinishCall();
     // The value the last call set stays while the command line runs (it prints it), and goes when
     // the next request is sent.
@@ -130,6 +152,7 @@ int Link::NextRequest(int status) {
     }
     RequestRecord record{REQUEST_CALL, next->code, next->name, FormatList(next->arguments), {}, {}, false, 0};
     call_ = std::move(next);
+    takenAtCall_ = standin::UserStream::Get().TakenCount();
     return send(std::move(record));
 }
 

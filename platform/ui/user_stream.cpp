@@ -7,6 +7,7 @@
 #include "standin/transcript.h"
 #include "standin/user_boxes.h"
 
+#include <csignal>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -49,12 +50,31 @@ std::optional<std::string> Misfit(const Action& action, const Asking& asking) {
     return reason;
 }
 
-// A line of the terminal without its line end; false at the end of the input.
-bool ReadLine(std::FILE* input, std::string& line) {
+volatile std::sig_atomic_t g_interrupted = 0;
+
+bool TakeInterrupt() {
+    const bool interrupted = g_interrupted != 0;
+    g_interrupted = 0;
+    return interrupted;
+}
+
+enum class LineRead { Line, End, Interrupted };
+
+// A line of the terminal without its line end.
+LineRead ReadLine(std::FILE* input, std::string& line) {
     line.clear();
-    int c;
     bool any = false;
-    while ((c = std::fgetc(input)) != EOF) {
+    for (;;) {
+        const int c = std::fgetc(input);
+        if (c == EOF) {
+            if (std::ferror(input) && errno == EINTR) {
+                std::clearerr(input);
+                if (TakeInterrupt())
+                    return LineRead::Interrupted;
+                continue;
+            }
+            break;
+        }
         any = true;
         if (c == '\n')
             break;
@@ -62,7 +82,7 @@ bool ReadLine(std::FILE* input, std::string& line) {
     }
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
-    return any;
+    return any ? LineRead::Line : LineRead::End;
 }
 
 // A Linux path or other UTF-8 text for a message; shown as it is when it is not UTF-8.
@@ -88,6 +108,9 @@ void UserStream::Reset() {
     lastTyped_ = false;
     failure_.clear();
     keys_.clear();
+    taken_ = 0;
+    lastEscape_ = false;
+    g_interrupted = 0;
     ClearShownBoxes();
 }
 
@@ -145,6 +168,8 @@ bool UserStream::LoadScriptText(std::string_view utf8, std::string_view source) 
     return true;
 }
 
+void UserStream::Interrupt() { g_interrupted = 1; }
+
 void UserStream::ReadTerminal(std::FILE* input) {
     terminal_ = input;
     terminalSource_ = AddSource("terminal");
@@ -164,11 +189,18 @@ bool UserStream::Fill(const Asking* asking) {
     while (NextConsumable() == queue_.size() && terminal_) {
         std::fflush(stdout); // the prompt, written through the transcript's mirror, shows first
         std::string utf8;
-        if (!ReadLine(terminal_, utf8)) {
+        const LineRead read = TakeInterrupt() ? LineRead::Interrupted : ReadLine(terminal_, utf8);
+        if (read == LineRead::End) {
             terminal_ = nullptr;
             break;
         }
         ++terminalLine_;
+        if (read == LineRead::Interrupted || utf8 == "\x1B") {
+            Action escape = EscapeAnswer();
+            escape.line = terminalLine_;
+            queue_.push_back({std::move(escape), terminalSource_, true});
+            continue;
+        }
         std::string cp936, problem;
         if (!Utf8ToCp936(utf8, cp936, &problem)) {
             Refuse("not UTF-8 text: " + problem, asking);
@@ -225,6 +257,10 @@ Action UserStream::Take(const Asking& asking) {
         lastSource_ = next.source;
         lastTyped_ = next.typed;
         std::optional<std::string> misfit = Misfit(next.action, asking);
+        if (!misfit) {
+            ++taken_;
+            lastEscape_ = next.action.kind == ActionKind::Escape;
+        }
         if (asking.echo || misfit) {
             std::string line = FormatAction(next.action);
             if (next.typed)
@@ -240,15 +276,19 @@ Action UserStream::Take(const Asking& asking) {
         else
             RecordFailure(Location(next.source, next.action.line) + ": " + message);
     }
+    ++taken_;
+    lastEscape_ = true;
     return EscapeAnswer();
 }
 
-void UserStream::Reject(const Action& action, const Asking& asking, std::string_view reason) {
+bool UserStream::Reject(const Action& action, const Asking& asking, std::string_view reason) {
     std::string message = DoesNotFit(action, asking, reason);
-    if (lastTyped_)
+    if (lastTyped_ && !Failed()) {
         Refuse(message, &asking);
-    else
-        RecordFailure(Location(lastSource_, action.line) + ": " + message);
+        return true;
+    }
+    RecordFailure(Location(lastSource_, action.line) + ": " + message);
+    return false;
 }
 
 void UserStream::RecordFailure(const std::string& message) {

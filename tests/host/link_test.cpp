@@ -92,9 +92,9 @@ TEST(Link, ASecondLoadRegistersEverythingAgain) {
     session.Type({"HELLO"});
     ASSERT_TRUE(session.RunLibrary(Probe()).libraryLoaded);
     std::vector<CallRecord> defuns = session.Calls().Calls("sds_defun");
-    ASSERT_EQ(defuns.size(), 12u);
-    for (std::size_t i = 0; i < 6; ++i)
-        EXPECT_EQ(defuns[i].arguments, defuns[i + 6].arguments);
+    ASSERT_EQ(defuns.size(), 14u);
+    for (std::size_t i = 0; i < 7; ++i)
+        EXPECT_EQ(defuns[i].arguments, defuns[i + 7].arguments);
     EXPECT_EQ(session.link().registrations().size(), 0u) << "forgotten when the library is gone";
     EXPECT_EQ(session.Requests()[2].name, "c:HELLO");
 }
@@ -275,6 +275,42 @@ TEST(Link, ObjectsChosenAtTheCommandPromptMustExist) {
         session.Type({c.line});
         EXPECT_EQ(session.RunCommandLine().userFailed, c.fails) << c.line << ": " << session.UserFailure();
     }
+}
+
+// A library command ended by Escape is reported as the host's own commands are; one that fails
+// without the user's Escape is not.
+TEST(Link, ALibraryCommandEndedByEscapeSaysCancel) {
+    TestSession session;
+    session.Type({"ERASE1", "::escape", "CANCEL", "HELLO"});
+    ASSERT_TRUE(session.RunLibrary(Probe()).libraryLoaded);
+    EXPECT_FALSE(session.UserFailed()) << session.UserFailure();
+    EXPECT_THAT(session.Transcript(),
+                HasSubstr("Object to erase: ::escape\n*Cancel*\n\nCommand: CANCEL\n\nCommand: HELLO"));
+}
+
+// At the terminal a pick of an unknown handle is refused and the library's prompt still waits: the
+// next pick answers it, not "Command:". A line of the escape character alone is Escape.
+TEST(Link, AtTheTerminalARefusedPickLeavesTheLibrarysPromptWaiting) {
+    TestSession session;
+    Point3 from = {0, 0, 0};
+    Point3 to = {1, 1, 0};
+    testing::HostList line(sds_buildlist(TYPE_GROUP0, "LINE", 10, from, 11, to, 0));
+    ASSERT_EQ(sds_entmake(line.get()), STATUS_OK);
+    char handle[24];
+    std::snprintf(
+        handle, sizeof handle, "%llX",
+        static_cast<unsigned long long>(session.drawing().Object(session.drawing().LastEntity())->handle()));
+    const std::string pick = std::string("::pick ") + handle;
+    session.TypeAtTerminal({"ERASE1", "::pick FFFFFF", "::pick FFFFFF 1,1", pick, "ERASE1", "\x1B", "HELLO"});
+    RunOutcome run = session.RunLibrary(Probe());
+    ASSERT_TRUE(run.libraryLoaded) << run.error;
+    EXPECT_FALSE(run.userFailed) << session.UserFailure();
+    EXPECT_EQ(session.drawing().LastEntity(), 0u) << "the line is erased";
+    const std::string& transcript = session.Transcript();
+    EXPECT_THAT(transcript, HasSubstr("(no entity of the drawing has that handle)\n\nObject to erase: " +
+                                      pick + "\nErased.\n"));
+    EXPECT_THAT(transcript, HasSubstr("Object to erase: ::escape\n*Cancel*\n"));
+    EXPECT_THAT(transcript, HasSubstr("Hello from the probe."));
 }
 
 TEST(Link, ALibraryThatCannotBeLoadedIsReported) {

@@ -21,6 +21,7 @@
 #include "host/resbuf.h"
 #include "host/runner.h"
 
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -53,6 +54,9 @@ public:
     // Script lines (code page 936, as tests write them): typed text, "" for Enter, "::..." actions.
     void Type(std::initializer_list<std::string_view> lines);
     void TypeScript(std::string_view text);
+    // The same lines typed at the terminal after the queued actions: a line that does not fit is
+    // refused and asked again, as for a user at the keyboard.
+    void TypeAtTerminal(std::initializer_list<std::string_view> lines);
 
     // --- Running
     // The library at a Linux path (converted to the Windows path the host passes on).
@@ -81,6 +85,8 @@ private:
     std::unique_ptr<standin::TestRoot> root_;
     std::string hostFolder_;
     HWND window_ = nullptr;
+    std::string terminalText_;
+    std::FILE* terminal_ = nullptr;
 };
 
 } // namespace host

@@ -91,6 +91,7 @@ public:
     bool exitEnds() const { return exitEnds_; }
 
 private:
+    void ReportCancelledCommand();
     void FinishCall();
     int Send(RequestRecord record);
 
@@ -107,6 +108,7 @@ private:
     std::vector<RequestRecord> requests_;
     std::vector<int> exits_;
     std::optional<Call> call_;
+    std::size_t takenAtCall_ = 0;
     ResultBuffer* value_ = nullptr;
 };
 

@@ -179,18 +179,19 @@ UINT ChoosePopupMenuItem(HMENU menu, HWND owner, POINT) {
     asking.check = [menu](const Action& action) {
         return action.kind == ActionKind::MenuItem ? MenuItemMisfit(menu, action.items.at(0)) : std::string();
     };
-    Action action = UserStream::Get().Take(asking);
-    if (action.kind != ActionKind::MenuItem)
-        return 0;
-    std::vector<MenuStep> path;
-    FindMenuItem(menu, action.items[0], path);
-    OpenSubmenus(owner, path, false);
-    std::string reason = StepMisfit(path);
-    if (!reason.empty()) {
-        UserStream::Get().Reject(action, asking, reason);
-        return 0;
+    for (;;) {
+        Action action = UserStream::Get().Take(asking);
+        if (action.kind != ActionKind::MenuItem)
+            return 0;
+        std::vector<MenuStep> path;
+        FindMenuItem(menu, action.items[0], path);
+        OpenSubmenus(owner, path, false);
+        std::string reason = StepMisfit(path);
+        if (reason.empty())
+            return GetMenuItemID(path.back().menu, path.back().position);
+        if (!UserStream::Get().Reject(action, asking, reason))
+            return 0;
     }
-    return GetMenuItemID(path.back().menu, path.back().position);
 }
 
 } // namespace standin::controls

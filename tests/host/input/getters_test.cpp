@@ -350,6 +350,21 @@ TEST_F(Getters, AnActionThePromptCannotTakeFailsTheScript) {
     EXPECT_THAT(session_.UserFailure(), HasSubstr("a point"));
 }
 
+// At the terminal the same actions are refused and the prompt waits again, for a point and for a
+// distance.
+TEST_F(Getters, AtTheTerminalARefusedActionLeavesThePromptWaiting) {
+    session_.TypeAtTerminal({"::click 1", "::pick FFFFFF", "3,4", "::pick FFFFFF 1,1", "7"});
+    Point3 point = {0, 0, 0};
+    ASSERT_EQ(sds_getpoint(nullptr, "\nPoint: ", point), STATUS_OK);
+    EXPECT_EQ(point[0], 3);
+    double distance = 0;
+    ASSERT_EQ(sds_getdist(nullptr, "\nDistance: ", &distance), STATUS_OK);
+    EXPECT_EQ(distance, 7);
+    EXPECT_FALSE(session_.UserFailed()) << session_.UserFailure();
+    EXPECT_THAT(Transcript(), HasSubstr("(no entity of the drawing has that handle)\n\nPoint: 3,4"));
+    EXPECT_THAT(Transcript(), HasSubstr("(no entity of the drawing has that handle)\n\nDistance: 7"));
+}
+
 TEST_F(Getters, TheEndOfTheScriptAnswersEscape) {
     double value = 0;
     EXPECT_EQ(sds_getreal("\nReal: ", &value), STATUS_CANCEL);

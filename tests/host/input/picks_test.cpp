@@ -104,10 +104,31 @@ TEST_F(Picks, ErasedEntitiesAndUnknownHandles) {
     EXPECT_EQ(sds_entsel(nullptr, &entity, point), STATUS_ERROR);
     EXPECT_EQ(Errno(), 7);
     EXPECT_FALSE(session_.UserFailed());
-    // A handle of nothing is a fault of the script.
-    Type({"::pick FFFF"});
-    EXPECT_EQ(sds_entsel(nullptr, &entity, point), STATUS_CANCEL);
-    EXPECT_TRUE(session_.UserFailed());
+    // A handle of nothing is a fault of the script, with a point or without one.
+    for (const char* line : {"::pick FFFF", "::pick FFFF 4,0"}) {
+        Type({line});
+        EXPECT_EQ(sds_entsel(nullptr, &entity, point), STATUS_CANCEL) << line;
+        EXPECT_TRUE(session_.UserFailed()) << line;
+        EXPECT_THAT(session_.UserFailure(), HasSubstr("no entity of the drawing has that handle")) << line;
+        session_.TypeScript(""); // the failure stays: later prompts get Escape
+    }
+}
+
+// At the terminal a pick of an unknown handle is refused and the same prompt waits for the next
+// answer; nothing is cancelled.
+TEST_F(Picks, AtTheTerminalARefusedPickLeavesThePromptWaiting) {
+    session_.TypeAtTerminal({"::pick FFFFFF", "::pick FFFFFF 4,0", Pick(line_)});
+    EntityName entity{{0, 0}};
+    Point3 point;
+    ASSERT_EQ(sds_entsel(nullptr, &entity, point), STATUS_OK);
+    EXPECT_TRUE(SameName(entity, line_));
+    EXPECT_FALSE(session_.UserFailed());
+    const std::string refusal = "*** \"::pick FFFFFF\" does not fit: an object is waiting (no entity of the "
+                                "drawing has that handle)\n\nSelect object: ";
+    EXPECT_THAT(Transcript(), HasSubstr(refusal));
+    EXPECT_THAT(Transcript(), HasSubstr("\"::pick FFFFFF 4,0\" does not fit"));
+    // The prompt is shown once per refusal, not twice.
+    EXPECT_THAT(Transcript(), ::testing::Not(HasSubstr("Select object: \nSelect object: ")));
 }
 
 // Blocks for the nested picks: INNER holds a line; OUTER holds a reference to INNER, turned a quarter

@@ -230,6 +230,50 @@ TEST_F(Selections, TheSelectObjectsPrompt) {
     }
 }
 
+// A filter on the interactive selection: "N found" counts what the user chose, and the host then
+// says how many the filter left out.
+TEST_F(Selections, TheInteractiveSelectionSaysWhatTheFilterLeftOut) {
+    const Chain walls{{8, "WALLS"}};
+    struct Case {
+        std::string line;
+        const char* expected;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"ALL", "B", "4 found\n\nSelect objects: \n3 were filtered out.\n"},
+        {"::select " + H('A') + " " + H('B'), "B", "2 found\n\nSelect objects: \n1 was filtered out.\n"},
+        {"::pick " + H('B'), "B", nullptr},
+    };
+    for (const Case& c : cases) {
+        standin::Transcript::Get().Clear();
+        Type({c.line, ""});
+        SelectionSetName set;
+        ASSERT_EQ(sds_ssget(nullptr, nullptr, nullptr, walls.head(), &set), STATUS_OK) << c.line;
+        EXPECT_EQ(Letters(set), c.expected) << c.line;
+        if (c.message) {
+            EXPECT_THAT(Transcript(), HasSubstr(c.message)) << c.line;
+        } else {
+            EXPECT_THAT(Transcript(), ::testing::Not(HasSubstr("filtered out"))) << c.line;
+        }
+        sds_ssfree(&set);
+    }
+}
+
+// At the terminal an unknown handle is refused and the selection goes on: at "Select objects: "
+// and at the opposite corner of a window a missed pick opened.
+TEST_F(Selections, AtTheTerminalARefusedHandleLeavesTheSelectionGoingOn) {
+    session_.TypeAtTerminal({"::pick FFFFFF 5,0", "::select " + H('A') + " FFFFFF", "::pick " + H('B'),
+                             "::pick -1,-3", "::pick FFFFFF", "::pick 23,13", ""});
+    SelectionSetName set;
+    ASSERT_EQ(sds_ssget(nullptr, nullptr, nullptr, nullptr, &set), STATUS_OK);
+    EXPECT_EQ(Letters(set), "BAC");
+    EXPECT_FALSE(session_.UserFailed()) << session_.UserFailure();
+    EXPECT_THAT(Transcript(),
+                HasSubstr("(no entity of the drawing has that handle)\nSpecify opposite corner: "));
+    EXPECT_THAT(Transcript(), ::testing::Not(HasSubstr("Select objects: \nSelect objects: ")));
+    sds_ssfree(&set);
+}
+
 TEST_F(Selections, TheSelectObjectsPromptsOtherAnswers) {
     struct Case {
         const char* title;

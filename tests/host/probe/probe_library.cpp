@@ -6,6 +6,7 @@
 //   c:CANCEL  fails as a command the user escaped from
 //   c:COUNT   prints how often it ran since this load (its static objects are fresh per load)
 //   c:LINE    makes a line from (0,0) to (1,1) with sds_entmake
+//   c:ERASE1  asks for one object with sds_entsel and erases it
 //   probe-echo  a LISP function giving back its arguments with sds_retlist
 //   probe-nil   a LISP function giving nil
 #include <sds.h>
@@ -53,6 +54,18 @@ int Line(ResultBuffer*) {
     return status;
 }
 
+int EraseOne(ResultBuffer*) {
+    EntityName entity;
+    Point3 point;
+    int status = sds_entsel("\nObject to erase: ", &entity, point);
+    if (status == STATUS_OK)
+        status = sds_entdel(&entity);
+    if (status == STATUS_OK)
+        sds_printf("Erased.\n");
+    sds_retvoid();
+    return status;
+}
+
 int Echo(ResultBuffer* arguments) {
     sds_retlist(arguments);
     return STATUS_OK;
@@ -63,8 +76,8 @@ int Nil(ResultBuffer*) {
     return STATUS_OK;
 }
 
-const Entry kTable[] = {{"c:HELLO", Hello}, {"c:CANCEL", Cancel}, {"C:COUNT", Count},
-                        {"c:LINE", Line},   {"probe-echo", Echo}, {"probe-nil", Nil}};
+const Entry kTable[] = {{"c:HELLO", Hello},     {"c:CANCEL", Cancel}, {"C:COUNT", Count}, {"c:LINE", Line},
+                        {"c:ERASE1", EraseOne}, {"probe-echo", Echo}, {"probe-nil", Nil}};
 constexpr int kEntries = sizeof kTable / sizeof kTable[0];
 
 int Register() {

@@ -97,8 +97,16 @@ public:
 
     // When the added actions are used up, read further lines from `input` (a terminal: UTF-8,
     // converted to code page 936). Prompts reach the user through the transcript's mirror.
+    // A line holding only the escape character is Escape.
     void ReadTerminal(std::FILE* input);
     bool ReadsTerminal() const { return terminal_ != nullptr; }
+    // Whether an action other than a key action is queued, without reading the terminal.
+    bool HasQueued() const { return NextConsumable() < queue_.size(); }
+
+    // Ctrl-C at the terminal: whatever waits, or waits next, gets Escape. Safe to call from a
+    // signal handler; a read of the terminal it interrupts is given up (the terminal drops the
+    // line being typed).
+    static void Interrupt();
 
     // --- Consumers
 
@@ -118,11 +126,16 @@ public:
     // handles the next action and stays down until the action after "::release" is taken.
     Action Take(const Asking& asking);
 
-    // Reports that the action taken last turned out not to fit after all: records the failure
-    // naming the action and `asking`; on the terminal it only says so. The consumer then behaves
-    // as if Escape had been pressed. What can be judged before acting belongs in Asking::check,
-    // which lets a terminal user answer again instead.
-    void Reject(const Action& action, const Asking& asking, std::string_view reason);
+    // Reports that the action taken last turned out not to fit after all. On the terminal it says
+    // so, shows the prompt again and returns true: the consumer takes the next action for the same
+    // prompt, nothing cancelled. Otherwise it records the failure naming the action and `asking`
+    // and returns false: the consumer then behaves as if Escape had been pressed.
+    bool Reject(const Action& action, const Asking& asking, std::string_view reason);
+
+    // How many actions Take has answered, and whether the last of them was Escape: a command
+    // that ends right after an Escape was cancelled.
+    std::size_t TakenCount() const { return taken_; }
+    bool LastTakenWasEscape() const { return lastEscape_; }
 
     // --- Failure (the first one is kept; it is also written into the transcript)
 
@@ -160,6 +173,8 @@ private:
     bool lastTyped_ = false;
     std::string failure_;
     std::map<int, KeyState> keys_;
+    std::size_t taken_ = 0;
+    bool lastEscape_ = false;
 };
 
 } // namespace standin
