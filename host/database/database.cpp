@@ -385,7 +385,9 @@ void Drawing::RecordTail(ContainerId container, std::size_t size) {
 }
 
 void Drawing::WriteHandle(DbObject& object) const {
-    if (!writesHandles_)
+    // An object the file gave no handle (a table record of an older release) keeps that form: its
+    // hidden handle never shows in its groups.
+    if (!writesHandles_ || object.handle_ >= kHiddenHandles)
         return;
     int code = HandleCode(object.type());
     Group own = Group::Pointer(code, object.handle_);

@@ -8,7 +8,9 @@
 
 #include "standin/replacefile.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -31,6 +33,32 @@ std::string_view Trim(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
+// A value from the file as a message quotes it: control characters escaped (a NUL must not end
+// the message), at most 80 characters.
+std::string Shown(std::string_view value) {
+    constexpr std::size_t kLongest = 80;
+    std::string shown = "'";
+    std::size_t taken = 0;
+    for (; taken < value.size() && taken < kLongest; ++taken) {
+        const unsigned char c = static_cast<unsigned char>(value[taken]);
+        if (c < 0x20 || c == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, c == 0 ? "\\0" : "\\x%02X", c);
+            shown += escaped;
+        } else
+            shown += static_cast<char>(c);
+    }
+    // A cut between the bytes of a character drops the character's first bytes too.
+    if (taken < value.size()) {
+        while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80)
+            shown.pop_back();
+        if (!shown.empty() && static_cast<unsigned char>(shown.back()) >= 0xC0)
+            shown.pop_back();
+        shown += "...";
+    }
+    return shown + "'";
+}
+
 bool ParseInteger(std::string_view text, std::int64_t& value) {
     text = Trim(text);
     if (!text.empty() && text[0] == '+')
@@ -39,12 +67,13 @@ bool ParseInteger(std::string_view text, std::int64_t& value) {
     return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
+// A finite number: "nan" and "inf" are no coordinates or sizes.
 bool ParseReal(std::string_view text, double& value) {
     text = Trim(text);
     if (!text.empty() && text[0] == '+')
         text.remove_prefix(1);
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty() && std::isfinite(value);
 }
 
 bool ParseHandle(std::string_view text, Handle& value) {
@@ -104,7 +133,7 @@ private:
             // The last line of a file may be empty.
             if (Trim(codeText).empty() && position_ >= bytes_.size())
                 return;
-            throw ReadError{line_, "a group code was expected, not '" + std::string(Trim(codeText)) + "'"};
+            throw ReadError{line_, "a group code was expected, not " + Shown(Trim(codeText))};
         }
         if (!NextLine(value_))
             throw ReadError{line_, "the file ends after group code " + std::to_string(code)};
@@ -121,37 +150,63 @@ private:
     std::size_t codeLine_ = 0;
 };
 
-// The release and code page, found in the HEADER section before the texts are read.
+// The release and code page, found in the HEADER section (wherever it stands) before the texts
+// are read.
 struct Encoding {
     Release release = Release::R12;
     std::string codePage;
 };
 
+// The value of a header variable (`name` on a line of its own after group code 9) and the number
+// of its value line; nothing when the file has no such variable.
+struct HeaderValue {
+    std::string_view value;
+    std::size_t line = 0;
+};
+
+std::optional<HeaderValue> FindHeaderValue(std::string_view bytes, std::string_view name,
+                                           std::string_view code) {
+    auto lineAt = [&](std::size_t start) {
+        std::size_t end = bytes.find('\n', start);
+        return bytes.substr(start, (end == std::string_view::npos ? bytes.size() : end) - start);
+    };
+    for (std::size_t at = bytes.find(name); at != std::string_view::npos; at = bytes.find(name, at + 1)) {
+        const std::size_t start =
+            bytes.rfind('\n', at) == std::string_view::npos ? 0 : bytes.rfind('\n', at) + 1;
+        if (start < 2 || Trim(lineAt(start)) != name)
+            continue;
+        const std::size_t previous = bytes.rfind('\n', start - 2);
+        if (Trim(lineAt(previous == std::string_view::npos ? 0 : previous + 1)) != "9")
+            continue;
+        const std::size_t codeStart = start + lineAt(start).size() + 1;
+        if (codeStart >= bytes.size() || Trim(lineAt(codeStart)) != code)
+            return std::nullopt;
+        const std::size_t valueStart = codeStart + lineAt(codeStart).size() + 1;
+        if (valueStart > bytes.size())
+            return std::nullopt;
+        const std::size_t line =
+            static_cast<std::size_t>(
+                std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(valueStart), '\n')) +
+            1;
+        return HeaderValue{Trim(lineAt(valueStart)), line};
+    }
+    return std::nullopt;
+}
+
 Encoding ScanEncoding(std::string_view bytes) {
     Encoding encoding;
-    Pairs pairs(bytes);
-    try {
-        std::string_view pending;
-        while (!pairs.AtEnd()) {
-            int code = pairs.PeekCode();
-            std::string_view value = Trim(pairs.PeekValue());
-            pairs.Take();
-            if (code == 0 && value == "ENDSEC")
-                break;
-            if (code == 9) {
-                pending = value;
-                continue;
-            }
-            if (pending == "$ACADVER" && code == 1) {
-                if (auto release = ReleaseFromName(value))
-                    encoding.release = *release;
-            } else if (pending == "$DWGCODEPAGE" && code == 3)
-                encoding.codePage = std::string(value);
-            pending = {};
-        }
-    } catch (const ReadError&) {
-        // The main pass reports it.
+    if (std::optional<HeaderValue> version = FindHeaderValue(bytes, "$ACADVER", "1")) {
+        std::string name(version->value);
+        for (char& c : name)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        std::optional<Release> release = ReleaseFromName(name);
+        if (!release)
+            throw ReadError{version->line, "unknown release " + Shown(version->value)};
+        encoding.release = *release;
     }
+    if (std::optional<HeaderValue> codePage = FindHeaderValue(bytes, "$DWGCODEPAGE", "3"))
+        encoding.codePage = std::string(codePage->value);
     return encoding;
 }
 
@@ -176,7 +231,7 @@ public:
                 break;
             }
             if (Trim(word) != "SECTION")
-                Fail("SECTION was expected, not '" + std::string(Trim(word)) + "'");
+                Fail("SECTION was expected, not " + Shown(Trim(word)));
             std::string name(Trim(ExpectCode(2, "the section name")));
             if (name == "HEADER")
                 ReadHeader();
@@ -191,7 +246,11 @@ public:
             else
                 ReadRaw(name);
         }
-        (void)sawEof;
+        // A file cut after a section would otherwise open with whole sections gone.
+        if (!sawEof)
+            Fail("the file ends without EOF (truncated?)");
+        if (drawing_->header().empty() && drawing_->blocks().empty() && drawing_->slotLimit() <= 1)
+            throw ReadError{1, "the file holds no drawing (no header, tables, blocks or objects)"};
         drawing_->FinishLoading();
         VariablesFromHeader(*drawing_);
         return std::move(drawing_);
@@ -220,12 +279,12 @@ private:
         std::size_t line = pairs_.PeekLine();
         pairs_.Take();
         auto bad = [&](const char* what) {
-            throw ReadError{line + 1, "'" + std::string(Trim(value)) + "' is not " + what + " for group " +
-                                          std::to_string(code)};
+            throw ReadError{line + 1,
+                            Shown(Trim(value)) + " is not " + what + " for group " + std::to_string(code)};
         };
         if (code == handleCode) {
             Handle handle = 0;
-            if (!ParseHandle(value, handle))
+            if (!ParseHandle(value, handle) || handle == 0)
                 bad("a handle");
             return Group::Pointer(code, handle);
         }
@@ -351,8 +410,7 @@ private:
             const Group* nameGroup = FirstGroup(head, 2);
             std::optional<Table> table = nameGroup ? TableFromName(Trim(nameGroup->text())) : std::nullopt;
             if (!table)
-                throw ReadError{line,
-                                "unknown table '" + std::string(nameGroup ? nameGroup->text() : "") + "'"};
+                throw ReadError{line, "unknown table " + Shown(nameGroup ? nameGroup->text() : "")};
             if (drawing_->TableContainer(*table))
                 throw ReadError{line, "the table " + std::string(TableName(*table)) + " is given twice"};
             Handle handle = OwnHandle(head, line);
@@ -464,10 +522,14 @@ std::unique_ptr<Drawing> ReadDxf(std::string_view bytes, std::string_view source
         return fail(1, "binary DXF files are not read, only ASCII ones");
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
-    Encoding encoding = ScanEncoding(bytes);
-    TextCodec codec =
-        StoresUtf8(encoding.release) ? TextCodec::Utf8() : TextCodec::CodePage(encoding.codePage);
+    if (bytes.find_first_not_of(" \t\r\n") == std::string_view::npos)
+        return fail(1, "the file is empty: it holds no drawing");
+    if (bytes.find('\n') == std::string_view::npos && bytes.find('\r') != std::string_view::npos)
+        return fail(1, "the lines end in CR alone; a drawing's lines end in LF or CR LF");
     try {
+        Encoding encoding = ScanEncoding(bytes);
+        TextCodec codec =
+            StoresUtf8(encoding.release) ? TextCodec::Utf8() : TextCodec::CodePage(encoding.codePage);
         Reader reader(bytes, std::make_unique<Drawing>(id, encoding.release), codec);
         return reader.Run();
     } catch (const ReadError& e) {
@@ -477,9 +539,10 @@ std::unique_ptr<Drawing> ReadDxf(std::string_view bytes, std::string_view source
 
 std::unique_ptr<Drawing> ReadDxfFile(const std::string& path, std::int32_t id, std::string* error) {
     std::string bytes;
-    if (!standin::ReadFileContents(path, bytes)) {
+    DWORD code = 0;
+    if (!standin::ReadFileContents(path, bytes, &code)) {
         if (error)
-            *error = path + ": the file cannot be read";
+            *error = path + ": the file cannot be read: " + standin::DescribeFileError(code);
         return nullptr;
     }
     std::unique_ptr<Drawing> drawing = ReadDxf(bytes, BaseName(path), id, error);

@@ -52,6 +52,34 @@ private:
         return TextCodec::CodePage(drawing.variables().Get(*def).text);
     }
 
+    static bool HasHighBytes(std::string_view text) {
+        return std::any_of(text.begin(), text.end(),
+                           [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    }
+    static bool HasHighBytes(const GroupList& groups) {
+        return std::any_of(groups.begin(), groups.end(), [](const Group& group) {
+            return group.kind() == ValueKind::Text && HasHighBytes(group.text());
+        });
+    }
+    // Whether texts go into the file as code page 936 bytes: then the header must name the code
+    // page, or other readers take the bytes for another one.
+    bool WritesCodePage936Text() const {
+        if (StoresUtf8(drawing_.release()) || !codec_.identity())
+            return false;
+        for (Slot slot = 1; slot < drawing_.slotLimit(); ++slot)
+            if (const DbObject* object = drawing_.Object(slot);
+                object && !object->erased() && HasHighBytes(object->groups()))
+                return true;
+        for (const HeaderEntry& entry : drawing_.header())
+            if (HasHighBytes(entry.values))
+                return true;
+        return false;
+    }
+    void WriteCodePage936() {
+        Code(3);
+        Line("ANSI_936");
+    }
+
     // Group codes right-aligned in three places, as the format's writers put them.
     void Code(int code) {
         char text[16];
@@ -178,9 +206,16 @@ private:
         Section("HEADER");
         const VariableStore& variables = drawing_.variables();
         std::vector<bool> written(AllVarDefs().size(), false);
+        const bool namesCodePage = WritesCodePage936Text();
+        bool codePageWritten = false;
         for (const HeaderEntry& entry : drawing_.header()) {
             Code(9);
             Line(entry.name);
+            if (entry.name == "$DWGCODEPAGE" && namesCodePage) {
+                WriteCodePage936();
+                codePageWritten = true;
+                continue;
+            }
             if (entry.name == "$ACADVER") {
                 Code(1);
                 Line(ReleaseName(drawing_.release()));
@@ -198,6 +233,13 @@ private:
             } else
                 WriteGroups(entry.values);
         }
+        if (namesCodePage && !codePageWritten) {
+            Code(9);
+            Line("$DWGCODEPAGE");
+            WriteCodePage936();
+        }
+        if (namesCodePage)
+            written[VarIndex(*FindVarDef("DWGCODEPAGE"))] = true;
         if (HasSubclasses(drawing_.release()))
             for (const VarDef& def : AllVarDefs()) {
                 std::size_t index = VarIndex(def);
@@ -276,7 +318,7 @@ bool WriteDxfFile(const Drawing& drawing, const std::string& path, std::string* 
     if (standin::ReplaceFileContents(path, bytes, &code))
         return true;
     if (error)
-        *error = path + ": the file cannot be written (error " + std::to_string(code) + ")";
+        *error = path + ": the file cannot be written: " + standin::DescribeFileError(code);
     return false;
 }
 

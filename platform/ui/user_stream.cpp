@@ -85,6 +85,61 @@ LineRead ReadLine(std::FILE* input, std::string& line) {
     return any ? LineRead::Line : LineRead::End;
 }
 
+// The length of the UTF-8 character at `text[at]` and its code point; 0 for a byte that starts no
+// valid character.
+std::size_t Utf8Character(std::string_view text, std::size_t at, char32_t& point) {
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80                   ? 1
+                               : lead >= 0xC2 && lead < 0xE0 ? 2
+                               : lead >= 0xE0 && lead < 0xF0 ? 3
+                               : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                             : 0;
+    if (length == 0 || at + length > text.size())
+        return 0;
+    point = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        const unsigned char next = static_cast<unsigned char>(text[at + k]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        point = (point << 6) | (next & 0x3F);
+    }
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (point < kLeast[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+// A script or terminal line in code page 936; false with the reason, naming the column (in
+// characters), for a NUL byte, bytes that are not UTF-8 and a character code page 936 lacks.
+bool LineToCp936(std::string_view utf8, std::string& cp936, std::string& problem) {
+    std::size_t column = 1;
+    for (std::size_t at = 0; at < utf8.size(); ++column) {
+        char32_t point = 0;
+        const std::size_t length = Utf8Character(utf8, at, point);
+        char where[96];
+        if (length == 0) {
+            std::snprintf(where, sizeof where, "not UTF-8 text: invalid byte 0x%02X at column %zu",
+                          static_cast<unsigned char>(utf8[at]), column);
+            problem = where;
+            return false;
+        }
+        if (point == 0) {
+            std::snprintf(where, sizeof where, "a NUL byte at column %zu", column);
+            problem = where;
+            return false;
+        }
+        std::string piece;
+        if (length > 1 && !Utf8ToCp936(utf8.substr(at, length), piece)) {
+            std::snprintf(where, sizeof where, "the character U+%04X at column %zu is not in code page 936",
+                          static_cast<unsigned>(point), column);
+            problem = where;
+            return false;
+        }
+        at += length;
+    }
+    return Utf8ToCp936(utf8, cp936, &problem);
+}
+
 // A Linux path or other UTF-8 text for a message; shown as it is when it is not UTF-8.
 std::string FromUtf8(std::string_view utf8) {
     std::string cp936;
@@ -148,8 +203,8 @@ bool UserStream::LoadScriptText(std::string_view utf8, std::string_view source) 
     ForEachLine(utf8, [&](std::string_view line, int number) {
         std::string cp936, problem;
         ParsedLine parsed;
-        if (!Utf8ToCp936(line, cp936, &problem))
-            parsed.error = "not UTF-8 text: " + problem;
+        if (!LineToCp936(line, cp936, problem))
+            parsed.error = problem;
         else
             parsed = ParseLine(cp936);
         if (!parsed.ok())
@@ -202,8 +257,8 @@ bool UserStream::Fill(const Asking* asking) {
             continue;
         }
         std::string cp936, problem;
-        if (!Utf8ToCp936(utf8, cp936, &problem)) {
-            Refuse("not UTF-8 text: " + problem, asking);
+        if (!LineToCp936(utf8, cp936, problem)) {
+            Refuse(problem, asking);
             continue;
         }
         ParsedLine parsed = ParseLine(cp936);

@@ -4,6 +4,7 @@
 #include "host/dxf.h"
 #include "host/template.h"
 
+#include "drawing_compare.h"
 #include "host_test_support.h"
 
 #include "standin/testroot.h"
@@ -11,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace host {
@@ -18,25 +20,9 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// Every object of two drawings, compared group by group in order.
+// Every object of two drawings, compared group by group in order, and their headers.
 void ExpectSameContent(const Drawing& a, const Drawing& b, const std::string& what) {
-    ASSERT_EQ(a.containerCount(), b.containerCount()) << what;
-    for (ContainerId id = 0; id < a.containerCount(); ++id) {
-        const std::vector<Slot>& left = a.container(id).slots;
-        const std::vector<Slot>& right = b.container(id).slots;
-        ASSERT_EQ(left.size(), right.size()) << what << " container " << id;
-        for (std::size_t i = 0; i < left.size(); ++i) {
-            const DbObject& x = *a.Object(left[i]);
-            const DbObject& y = *b.Object(right[i]);
-            ASSERT_EQ(x.groups().size(), y.groups().size())
-                << what << " object " << x.type() << " " << x.handle();
-            for (std::size_t g = 0; g < x.groups().size(); ++g)
-                ASSERT_EQ(x.groups()[g], y.groups()[g])
-                    << what << " " << x.type() << " " << std::hex << x.handle() << " group " << std::dec
-                    << x.groups()[g].code();
-            ASSERT_EQ(x.children().size(), y.children().size());
-        }
-    }
+    testing::ExpectSameObjects(a, b, what);
     ASSERT_EQ(a.header().size(), b.header().size()) << what;
     for (std::size_t i = 0; i < a.header().size(); ++i) {
         EXPECT_EQ(a.header()[i].name, b.header()[i].name);
@@ -231,6 +217,90 @@ TEST(Dxf, MalformedFilesAreRefusedWithLineAndReason) {
         EXPECT_FALSE(drawing) << c.what;
         EXPECT_THAT(error, HasSubstr(c.where)) << c.what;
         EXPECT_THAT(error, HasSubstr(c.reason)) << c.what;
+    }
+}
+
+// Files that are no drawing, or not the drawing they claim to be: each refused with its line.
+TEST(Dxf, FilesThatAreNotWhatTheyClaimAreRefused) {
+    const std::string entities = "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n  0\nENDSEC\n";
+    auto withRelease = [&](const std::string& name) {
+        return "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\n" + name + "\n  0\nENDSEC\n" + entities +
+               "  0\nEOF\n";
+    };
+    const std::string line = "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* where;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"unknown release", withRelease("AC9999"), "bad.dxf:8:", "unknown release 'AC9999'"},
+        {"a later release", withRelease("AC1033"), "bad.dxf:8:", "unknown release 'AC1033'"},
+        {"an empty release", withRelease(""), "bad.dxf:8:", "unknown release ''"},
+        {"cut after a section", entities, "bad.dxf:10:", "the file ends without EOF (truncated?)"},
+        {"empty", "", "bad.dxf:1:", "the file is empty"},
+        {"blank lines", "\n  \r\n\n", "bad.dxf:1:", "the file is empty"},
+        {"a byte-order mark alone", "\xEF\xBB\xBF", "bad.dxf:1:", "the file is empty"},
+        {"EOF alone", "  0\nEOF\n", "bad.dxf:1:", "the file holds no drawing"},
+        {"empty sections",
+         "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nSECTION\n  2\nTABLES\n  0\nENDSEC\n  0\nEOF\n",
+         "bad.dxf:1:", "the file holds no drawing"},
+        {"handle 0", line + "  5\n0\n  0\nENDSEC\n  0\nEOF\n",
+         "bad.dxf:8:", "'0' is not a handle for group 5"},
+        {"handle 00", line + "  5\n00\n  0\nENDSEC\n  0\nEOF\n", "bad.dxf:8:", "'00' is not a handle"},
+        {"a negative handle", line + "  5\n-2A\n  0\nENDSEC\n  0\nEOF\n",
+         "bad.dxf:8:", "'-2A' is not a handle"},
+        {"not a number", line + " 10\nnan\n  0\nENDSEC\n  0\nEOF\n",
+         "bad.dxf:8:", "'nan' is not a number for group 10"},
+        {"CR line ends", std::string("  0\rSECTION\r  2\rENTITIES\r") + std::string(5000, 'x'),
+         "bad.dxf:1:", "the lines end in CR alone"},
+        {"a NUL byte", line + std::string("ab\0cd\n", 6), "bad.dxf:7:", "not 'ab\\0cd'"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        std::unique_ptr<Drawing> drawing = ReadDxf(c.text, "bad.dxf", 1, &error);
+        EXPECT_FALSE(drawing) << c.what;
+        EXPECT_THAT(error, HasSubstr(c.where)) << c.what << ": " << error;
+        EXPECT_THAT(error, HasSubstr(c.reason)) << c.what << ": " << error;
+        EXPECT_LT(error.size(), 200u) << c.what;
+    }
+    // A long value is cut at 80 characters.
+    std::string error;
+    EXPECT_FALSE(ReadDxf(line + std::string(100000, 'y') + "\n", "bad.dxf", 1, &error));
+    EXPECT_THAT(error, HasSubstr("'" + std::string(80, 'y') + "...'"));
+    EXPECT_LT(error.size(), 200u);
+}
+
+// The HEADER is found wherever it stands, and its release name in any letter case.
+TEST(Dxf, TheReleaseIsReadWhereverTheHeaderStandsInAnyCase) {
+    const std::string text =
+        "  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  8\n0\n  1\n" + Utf8(u8"墙") +
+        "\n  0\nENDSEC\n  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nac1021\n  0\nENDSEC\n  0\nEOF\n";
+    std::string error;
+    std::unique_ptr<Drawing> drawing = ReadDxf(text, "late.dxf", 1, &error);
+    ASSERT_TRUE(drawing) << error;
+    EXPECT_EQ(drawing->release(), Release::R2007);
+    EXPECT_EQ(TextOf(*drawing), "墙") << "read as UTF-8, the release's encoding";
+    EXPECT_THAT(WriteDxf(*drawing), HasSubstr("$ACADVER\r\n  1\r\nAC1021\r\n"));
+}
+
+// An older file whose header names no code page gets one when texts go out as code page 936 bytes,
+// so that other readers take them right; one of ASCII texts stays as it was.
+TEST(Dxf, CodePage936TextsInAnOlderFileAreNamedInTheHeader) {
+    for (const char* text : {"墙体", "wall"}) {
+        std::unique_ptr<Drawing> drawing = DrawingWithText(Release::R12, "", text);
+        drawing->mutableHeader().erase(
+            std::remove_if(drawing->mutableHeader().begin(), drawing->mutableHeader().end(),
+                           [](const HeaderEntry& entry) { return entry.name == "$DWGCODEPAGE"; }),
+            drawing->mutableHeader().end());
+        const std::string bytes = WriteDxf(*drawing);
+        const bool named = bytes.find("$DWGCODEPAGE\r\n  3\r\nANSI_936\r\n") != std::string::npos;
+        EXPECT_EQ(named, std::string(text) != "wall") << text;
+        std::string error;
+        std::unique_ptr<Drawing> again = ReadDxf(bytes, "again.dxf", 2, &error);
+        ASSERT_TRUE(again) << error;
+        EXPECT_EQ(TextOf(*again), text);
     }
 }
 

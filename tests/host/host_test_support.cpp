@@ -34,6 +34,24 @@ bool HaveAuditor() {
     return available;
 }
 
+std::optional<std::string> ReadLayerNames(const std::string& path) {
+    if (!HaveAuditor())
+        return std::nullopt;
+    const std::string command = std::string(kPython) +
+                                " -c 'import ezdxf, sys; print(\"\\n\".join(layer.dxf.name for layer in "
+                                "ezdxf.readfile(sys.argv[1]).layers))' '" +
+                                path + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return std::nullopt;
+    std::string output;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe))
+        output += buffer.data();
+    pclose(pipe);
+    return output;
+}
+
 std::optional<Audit> AuditDxf(const std::string& path) {
     if (!HaveAuditor())
         return std::nullopt;

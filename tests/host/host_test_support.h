@@ -22,6 +22,9 @@ struct Audit {
 
 // The auditor's verdict on a DXF file; nothing when python3-ezdxf is not installed.
 std::optional<Audit> AuditDxf(const std::string& path);
+// The layer names the independent reader finds in a DXF file, one per line in UTF-8; nothing when
+// python3-ezdxf is not installed.
+std::optional<std::string> ReadLayerNames(const std::string& path);
 bool HaveAuditor();
 
 // The draw order of model space: its entities sorted by the sort handles of its sort table, an

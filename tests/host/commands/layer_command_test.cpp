@@ -1,9 +1,16 @@
 // -LAYER with the item sequences the layer tools send, and their effect on the layer records.
 #include "command_test_support.h"
 
+#include "../host_test_support.h"
+
+#include "host/dxf.h"
+
 #include "host/session.h"
 
 #include <gmock/gmock.h>
+
+#include <map>
+#include <sstream>
 
 namespace host::testing {
 namespace {
@@ -177,6 +184,86 @@ TEST_F(LayerCommandTest, TheQuestionLeftUnansweredKeepsTheCommandWaiting) {
     EXPECT_EQ(Words({"Undo", "E"}), STATUS_ERROR);
     EXPECT_EQ(LayerState("A"), "1/0/Continuous");
     EXPECT_EQ(Interpreter::Get().runningCommand(), "");
+}
+
+// The groups of each top-level object of a DXF text's TABLES section, by the text of its group 0
+// and its name (group 2), and every own handle (group 5, 105 for DIMSTYLE) the file gives.
+struct TableRecords {
+    std::map<std::string, std::string> records;
+    std::vector<unsigned long long> handles;
+};
+
+TableRecords RecordsOf(const std::string& dxf) {
+    TableRecords result;
+    const std::size_t start = dxf.find('\n', dxf.find("\nTABLES") + 1) + 1;
+    std::istringstream lines(dxf.substr(start, dxf.find("\nENDSEC", start) - start));
+    std::string code, value, type, name, groups;
+    auto finish = [&] {
+        if (!type.empty())
+            result.records[type + " " + name] = groups;
+        groups.clear();
+        name.clear();
+    };
+    while (std::getline(lines, code) && std::getline(lines, value)) {
+        if (!code.empty() && code.back() == '\r')
+            code.pop_back();
+        if (!value.empty() && value.back() == '\r')
+            value.pop_back();
+        const int number = std::atoi(code.c_str());
+        if (number == 0) {
+            finish();
+            type = value;
+        }
+        if (number == 2)
+            name = value;
+        if ((number == 5 && type != "DIMSTYLE") || (number == 105 && type == "DIMSTYLE"))
+            result.handles.push_back(std::stoull(value, nullptr, 16));
+        groups += code + "\n" + value + "\n";
+    }
+    finish();
+    return result;
+}
+
+// An older file gives its table records no handles: a changed record keeps that form, a new one
+// gets a handle below the seed, and the records left alone are written as they were.
+TEST_F(LayerCommandTest, TableRecordsOfAnOlderFileKeepTheirForm) {
+    if (!HaveFixtures())
+        GTEST_SKIP() << "no shared fixtures at " << FixtureFolder();
+    std::string error;
+    Drawing* drawing = session().Open(FixtureFolder() + "/r12-leader.dxf", &error);
+    ASSERT_TRUE(drawing) << error;
+    const std::string before = WriteDxf(*drawing);
+    EXPECT_EQ(Words({"-LAYER", "C", "1", "0", "N", "墙体", ""}), STATUS_OK);
+    EXPECT_EQ(LayerState("0"), "1/0/CONTINUOUS");
+    const std::string after = WriteDxf(*drawing);
+
+    const TableRecords old = RecordsOf(before);
+    const TableRecords changed = RecordsOf(after);
+    EXPECT_TRUE(old.handles.empty()) << "the file gives its records no handles";
+    EXPECT_THAT(changed.records.at("LAYER 0"), ::testing::Not(HasSubstr("\n  5\n")))
+        << "no handle was made up";
+    ASSERT_EQ(changed.records.count("LAYER 墙体"), 1u);
+    const std::size_t seedAt = after.find("$HANDSEED\r\n  5\r\n");
+    ASSERT_NE(seedAt, std::string::npos);
+    const unsigned long long seed = std::stoull(after.substr(seedAt + 16), nullptr, 16);
+    for (unsigned long long handle : changed.handles)
+        EXPECT_LT(handle, seed) << std::hex << handle;
+    for (const auto& [key, groups] : old.records)
+        if (key != "LAYER 0" && key.rfind("TABLE", 0) != 0) {
+            EXPECT_EQ(changed.records.at(key), groups) << key;
+        }
+
+    // Other readers read the file and the new name.
+    const std::string path = session().WorkPath("r12-changed.dxf");
+    ASSERT_TRUE(WriteDxfFile(*drawing, path, &error)) << error;
+    std::optional<Audit> audit = AuditDxf(path);
+    if (audit) {
+        EXPECT_EQ(audit->errors, 0) << audit->messages;
+    }
+    std::optional<std::string> names = ReadLayerNames(path);
+    if (names) {
+        EXPECT_THAT(*names, HasSubstr(reinterpret_cast<const char*>(u8"墙体"))) << *names;
+    }
 }
 
 TEST_F(LayerCommandTest, FreezingTheCurrentLayerIsRefusedWithAMessage) {

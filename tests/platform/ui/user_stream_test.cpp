@@ -223,6 +223,19 @@ TEST_F(ScriptFileTest, AScriptWithErrorsAddsNothingAndNamesEveryBadLine) {
     EXPECT_EQ(Stream().Peek(), nullptr);
 }
 
+// A NUL byte would cut the text the program gets; a character code page 936 lacks is no fault of
+// the UTF-8. Each is named with its line and column.
+TEST_F(ScriptFileTest, NulBytesAndCharactersCodePage936LacksAreRefusedWithTheirColumn) {
+    std::string path = Write(std::string("a\0b,c\n", 6) + uitest::Utf8(u8"墙\U0001F600\n") + "ok\n");
+    EXPECT_FALSE(Stream().LoadScript(path));
+    const std::string message = Stream().FailureMessage();
+    EXPECT_NE(message.find(path + ":1: a NUL byte at column 2"), std::string::npos) << message;
+    EXPECT_NE(message.find(path + ":2: the character U+1F600 at column 2 is not in code page 936"),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(message.find(":3:"), std::string::npos) << message;
+}
+
 TEST_F(ScriptFileTest, AMissingScriptFails) {
     EXPECT_FALSE(Stream().LoadScript("/nonexistent/demo.scr"));
     EXPECT_EQ(Stream().FailureMessage(),

@@ -105,14 +105,51 @@ TEST_F(ReplaceTest, TargetsThatCannotBeReplaced) {
         {WorkPath("ro.txt"), ERROR_ACCESS_DENIED},
         {WorkPath("folder"), ERROR_ACCESS_DENIED},
         {WorkPath("nofolder/x.txt"), ERROR_PATH_NOT_FOUND},
+        {WorkPath("pipe"), ERROR_ACCESS_DENIED},
+        {"/dev/null", ERROR_ACCESS_DENIED},
     };
+    ASSERT_EQ(mkfifo(WorkPath("pipe").c_str(), 0644), 0);
     for (const Case& c : cases) {
         DWORD error = 0;
         EXPECT_FALSE(standin::ReplaceFileContents(c.target, "x", &error)) << c.target;
         EXPECT_EQ(error, c.error) << c.target;
     }
     EXPECT_EQ(ReadBytes(WorkPath("ro.txt")), "keep");
-    EXPECT_EQ(Entries(), (std::set<std::string>{"folder", "ro.txt"}));
+    EXPECT_EQ(Entries(), (std::set<std::string>{"folder", "pipe", "ro.txt"}));
+    EXPECT_TRUE(std::filesystem::is_fifo(WorkPath("pipe")));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
+// A link to nothing yet is written through: the file it names is made, the link stays.
+TEST_F(ReplaceTest, ADanglingLinkMakesItsTarget) {
+    std::filesystem::create_directories(WorkPath("real"));
+    std::filesystem::create_symlink("real/plan.dxf", WorkPath("plan.dxf"));
+    ASSERT_TRUE(standin::ReplaceFileContents(WorkPath("plan.dxf"), "new"));
+    EXPECT_TRUE(std::filesystem::is_symlink(WorkPath("plan.dxf")));
+    EXPECT_EQ(ReadBytes(WorkPath("real/plan.dxf")), "new");
+}
+
+// The temporary of a write a signal cut short goes with the program, and one a killed writer left
+// goes with the next write of the target, once no writer can still be at it.
+TEST_F(ReplaceTest, TemporariesOfInterruptedWritesAreRemoved) {
+    WriteBytes(WorkPath("f.txt"), "old");
+    standin::FileReplacement replacement;
+    ASSERT_TRUE(replacement.Open(WorkPath("f.txt")));
+    EXPECT_TRUE(standin::ReplacementsInFlight());
+    standin::RemoveReplacementsInFlight();
+    EXPECT_EQ(Entries(), std::set<std::string>{"f.txt"});
+    replacement.Discard();
+    EXPECT_FALSE(standin::ReplacementsInFlight());
+
+    WriteBytes(WorkPath(".f.txt.tmp-stale123"), "left by a killed writer");
+    WriteBytes(WorkPath(".f.txt.tmp-fresh123"), "being written");
+    WriteBytes(WorkPath(".g.txt.tmp-stale123"), "another target's");
+    const std::filesystem::file_time_type old =
+        std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(WorkPath(".f.txt.tmp-stale123"), old);
+    std::filesystem::last_write_time(WorkPath(".g.txt.tmp-stale123"), old);
+    ASSERT_TRUE(standin::ReplaceFileContents(WorkPath("f.txt"), "new"));
+    EXPECT_EQ(Entries(), (std::set<std::string>{".f.txt.tmp-fresh123", ".g.txt.tmp-stale123", "f.txt"}));
 }
 
 TEST_F(ReplaceTest, ALinkIsReplacedThrough) {

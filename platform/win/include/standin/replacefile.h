@@ -2,7 +2,10 @@
 // flushed to disk, and is renamed over the target only when it is complete. On any failure the old
 // file stays as it was (or stays absent) and no temporary is left. Every writer of whole files uses
 // this, directly or through CreateFile with CREATE_ALWAYS and crt_fopen with "w" (fileapi.h,
-// crtfile.h). The new file keeps the permission bits of the file it replaces.
+// crtfile.h). The new file keeps the permission bits of the file it replaces. A symbolic link is
+// written through to the file it names (made when it names nothing yet); a target that is not a
+// regular file (a folder, a device, a named pipe) is refused. Temporaries of the target that a
+// killed writer left are removed by the next write of it.
 //
 // Paths here are Linux paths (UTF-8); use WindowsToLinuxPath (standin/paths.h) for Windows ones.
 #pragma once
@@ -48,8 +51,17 @@ private:
     std::string target_;
     std::string temporary_;
     int fd_ = -1;
+    int inFlight_ = -1; // its place among the temporaries a signal handler removes
     DWORD failed_ = 0;
 };
+
+// Whether a replacement is being written, and removing every temporary being written: for a
+// handler of a signal that ends the program (both are safe to call from one).
+bool ReplacementsInFlight();
+void RemoveReplacementsInFlight();
+
+// A Windows file error in words for messages: "permission denied", "the disk is full".
+std::string DescribeFileError(DWORD error);
 
 // Replaces the file with the bytes in one call. false with *error (when given) set to the
 // Windows error code of the failure.
