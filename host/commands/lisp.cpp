@@ -32,11 +32,30 @@ struct Form {
     bool dotted = false;     // List: the last item stands after a "."
 };
 
+// Lists and quotes nest at most this deep in a call line; deeper ones are refused rather than
+// read by a recursion that could run out of stack.
+constexpr int kDeepestNesting = 200;
+
 class Reader {
 public:
     explicit Reader(std::string_view text) : text_(text) {}
 
     bool ReadForm(Form& form, std::string* error) {
+        if (depth_ >= kDeepestNesting)
+            return Fail("the call nests deeper than " + std::to_string(kDeepestNesting) + " levels", error);
+        ++depth_;
+        const bool read = ReadNested(form, error);
+        --depth_;
+        return read;
+    }
+
+    bool AtEnd() {
+        SkipBlanks();
+        return at_ >= text_.size();
+    }
+
+private:
+    bool ReadNested(Form& form, std::string* error) {
         SkipBlanks();
         if (at_ >= text_.size())
             return Fail("malformed list on input", error);
@@ -56,12 +75,6 @@ public:
         return ReadAtom(form, error);
     }
 
-    bool AtEnd() {
-        SkipBlanks();
-        return at_ >= text_.size();
-    }
-
-private:
     void SkipBlanks() {
         while (at_ < text_.size()) {
             char c = text_[at_];
@@ -181,6 +194,7 @@ private:
 
     std::string_view text_;
     std::size_t at_ = 0;
+    int depth_ = 0;
 };
 
 // A chain of nodes being built.

@@ -225,11 +225,16 @@ bool CommandLine::LoadAliases(const std::string& path, std::string* error) {
 bool CommandLine::LoadAliasText(std::string_view text, std::string_view source, std::string* error) {
     std::map<std::string, std::string> aliases;
     std::map<std::string, ExternalCommand> externals;
+    std::string errors;
     int number = 0;
     while (!text.empty()) {
-        std::size_t end = text.find('\n');
+        // Lines end in LF, CR LF or CR alone.
+        std::size_t end = text.find_first_of("\r\n");
         std::string_view line = TrimBlanks(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end != std::string_view::npos && text[end] == '\r' && next < text.size() && text[next] == '\n')
+            ++next;
+        text.remove_prefix(next);
         ++number;
         if (line.empty() || line[0] == ';')
             continue;
@@ -251,14 +256,15 @@ bool CommandLine::LoadAliasText(std::string_view text, std::string_view source, 
             externals[FoldCase(fields[0])] = std::move(command);
             continue;
         }
-        if (error)
-            *error = std::string(source) + ":" + std::to_string(number) +
-                     ": not an alias or external command line";
-        return false;
+        // A bad line is named and left out; the good ones around it still count.
+        errors += (errors.empty() ? "" : "\n") + std::string(source) + ":" + std::to_string(number) +
+                  ": not an alias or external command line";
     }
     aliases_ = std::move(aliases);
     externals_ = std::move(externals);
-    return true;
+    if (!errors.empty() && error)
+        *error = errors;
+    return errors.empty();
 }
 
 std::optional<std::string> CommandLine::AliasCommand(std::string_view alias) const {

@@ -265,7 +265,7 @@ int main(int argc, char** argv) {
     standin::UserStream& user = standin::UserStream::Get();
     if (options.script) {
         if (!user.LoadScript(*options.script))
-            return Fail(user.FailureMessage());
+            return Fail(standin::Cp936ToUtf8Lenient(user.FailureMessage()));
     } else
         user.ReadTerminal(stdin);
 
@@ -280,7 +280,7 @@ int main(int argc, char** argv) {
     if (!run.error.empty())
         status = Fail(run.error);
     if (run.userFailed)
-        status = Fail(user.FailureMessage());
+        status = Fail(standin::Cp936ToUtf8Lenient(user.FailureMessage()));
     else if (run.exitStatus != 0)
         status = Fail("the library ended the session with status " + std::to_string(run.exitStatus));
 

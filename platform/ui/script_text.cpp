@@ -75,6 +75,7 @@ constexpr Word kWords[] = {
     {"close", ActionKind::Close, Args::None, "::close"},
     {"open", ActionKind::OpenDrawing, Args::Path, "::open PATH"},
     {"switch", ActionKind::SwitchDrawing, Args::Path, "::switch NAME"},
+    {"program", ActionKind::ProgramScript, Args::Path, "::program SCRIPT"},
 };
 
 struct KeyNameEntry {

@@ -59,6 +59,8 @@ std::string_view KindName(ActionKind kind) {
         return "drawing opening";
     case ActionKind::SwitchDrawing:
         return "drawing switch";
+    case ActionKind::ProgramScript:
+        return "script of the next program";
     }
     return "action";
 }

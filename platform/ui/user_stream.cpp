@@ -17,8 +17,10 @@
 namespace standin {
 namespace {
 
+// Actions the stream applies itself when it reaches them.
 bool IsKeyAction(const Action& action) {
-    return action.kind == ActionKind::KeyDown || action.kind == ActionKind::KeyUp;
+    return action.kind == ActionKind::KeyDown || action.kind == ActionKind::KeyUp ||
+           action.kind == ActionKind::ProgramScript;
 }
 
 Action EscapeAnswer() {
@@ -166,6 +168,7 @@ void UserStream::Reset() {
     taken_ = 0;
     lastEscape_ = false;
     g_interrupted = 0;
+    programScript_.reset();
     ClearShownBoxes();
 }
 
@@ -277,6 +280,11 @@ bool UserStream::Fill(const Asking* asking) {
 void UserStream::ApplyLeadingKeys() {
     while (!queue_.empty() && IsKeyAction(queue_.front().action)) {
         const Action& action = queue_.front().action;
+        if (action.kind == ActionKind::ProgramScript) {
+            programScript_ = action.text;
+            queue_.pop_front();
+            continue;
+        }
         KeyState& state = keys_[action.key];
         if (action.kind == ActionKind::KeyDown) {
             if (!state.down) {
@@ -363,6 +371,10 @@ void UserStream::Refuse(const std::string& message, const Asking* asking) {
     transcript.Write("*** " + message + "\n");
     if (asking && !asking->prompt.empty())
         transcript.Write(asking->prompt);
+}
+
+std::optional<std::string> UserStream::TakeProgramScript() {
+    return std::exchange(programScript_, std::nullopt);
 }
 
 KeyState UserStream::QueryKey(int key, bool asynchronous) {

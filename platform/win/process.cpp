@@ -12,6 +12,10 @@
 #include <standin/paths.h>
 #include <standin/process.h>
 
+#include <standin/transcript.h>
+#include <standin/user_stream.h>
+
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,6 +26,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 extern char** environ;
@@ -305,6 +310,22 @@ DWORD standin::detail::StartProgram(const char* applicationName, const std::stri
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    // A started program has a user stream of its own, never the terminal or script of the one
+    // that starts it: the script the user named for it, else none (its dialogs are cancelled).
+    if (std::optional<std::string> script = standin::UserStream::Get().TakeProgramScript()) {
+        std::string path;
+        if (!standin::WindowsToLinuxPath(*script, path))
+            path = *script;
+        arguments.push_back("--script");
+        arguments.push_back(path);
+    } else {
+        standin::Transcript& transcript = standin::Transcript::Get();
+        transcript.StartLine();
+        transcript.Write("== " + arguments.front() +
+                         " starts with no user stream of its own (::program SCRIPT names one): what it asks "
+                         "is cancelled\n");
+    }
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     if (currentDirectory != nullptr) {
         std::string folder;
         if (!standin::WindowsToLinuxPath(currentDirectory, folder) || !IsFolder(folder)) {

@@ -96,6 +96,39 @@ TEST_F(EndToEndTest, AnAliasAddedInTheEditorWorksAtTheHostsNextPrompt) {
     EXPECT_TRUE(std::regex_search(Read(WorkPath("out.dxf")), std::regex(R"(\n\s*0\r?\nLINE\r?\n)")));
 }
 
+// The host's script names the editor's own script with "::program"; without one the editor has no
+// user stream and its dialog is cancelled, and the host goes on.
+TEST_F(EndToEndTest, TheEditorStartedByTheHostHasAUserStreamOfItsOwn) {
+    Write(host_ + "/vorl.pgp", "ALIASEDIT,ShortcutPad,0,*,\r\n"
+                               "\r\n"
+                               "; [VORL Command Aliases]\r\n"
+                               "\r\n"
+                               "L,*LINE\r\n");
+    Write(WorkPath("pad.scr"), "::click 6\n"
+                               "::settext 1012 zz\n"
+                               "::settext 1013 line\n"
+                               "::click 1\n"
+                               "::click 1009\n"
+                               "::yes\n"
+                               "::ok\n");
+    Write(WorkPath("host.scr"), "ALIASEDIT\n"
+                                "::program pad.scr\n"
+                                "ALIASEDIT\n"
+                                "ZZ\n"
+                                "0,0\n"
+                                "10,0\n"
+                                "\n");
+    ASSERT_EQ(Run("vorl.exe", "--script host.scr --save out.dxf --transcript host.txt"), 0)
+        << Read(WorkPath("stderr.txt")) << Read(WorkPath("host.txt"));
+    const std::string shown = Read(WorkPath("host.txt"));
+    EXPECT_THAT(shown, HasSubstr("== ShortcutPad starts with no user stream of its own")) << shown;
+    EXPECT_THAT(Read(host_ + "/vorl.pgp"), HasSubstr("ZZ,*LINE\r\n"));
+    const size_t reloaded = shown.find("Command aliases reloaded from \"vorl.pgp\".");
+    ASSERT_NE(reloaded, std::string::npos) << shown;
+    EXPECT_THAT(shown, ::testing::Not(HasSubstr("Unknown command"))) << shown;
+    EXPECT_TRUE(std::regex_search(Read(WorkPath("out.dxf")), std::regex(R"(\n\s*0\r?\nLINE\r?\n)")));
+}
+
 TEST_F(EndToEndTest, AnEditorScriptThatGoesAstrayFailsTheEditorAndSavesNothing) {
     const std::string file = "; [VORL Command Aliases]\r\n\r\nL,*LINE\r\n";
     Write(host_ + "/vorl.pgp", file);

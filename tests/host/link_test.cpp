@@ -235,6 +235,7 @@ TEST(Link, AliasFileLines) {
     for (const Case& c : cases) {
         std::string error;
         EXPECT_EQ(CommandLine::Get().LoadAliasText(c.text, "vorl.pgp", &error), c.valid) << c.text;
+        EXPECT_EQ(error.empty(), c.valid) << c.text;
         if (!c.valid) {
             EXPECT_THAT(error, HasSubstr("vorl.pgp:1:")) << c.text;
         }
@@ -249,6 +250,23 @@ TEST(Link, AliasFileLines) {
     EXPECT_EQ(external->command, "notepad");
     EXPECT_EQ(external->flags, 1);
     EXPECT_EQ(external->prompt, "File to edit:");
+}
+
+// A bad line is named and left out, every good line still counts; CR alone ends a line too.
+TEST(Link, BadAliasLinesAreNamedAndTheGoodOnesKept) {
+    TestSession session;
+    std::string error;
+    EXPECT_FALSE(
+        CommandLine::Get().LoadAliasText("L,*LINE\nL LINE\nC,*CIRCLE\n,\nE,*ERASE\n", "vorl.pgp", &error));
+    EXPECT_EQ(error, "vorl.pgp:2: not an alias or external command line\n"
+                     "vorl.pgp:4: not an alias or external command line");
+    for (const char* alias : {"L", "C", "E"})
+        EXPECT_TRUE(CommandLine::Get().AliasCommand(alias).has_value()) << alias;
+    EXPECT_TRUE(CommandLine::Get().LoadAliasText("; aliases\rL,*LINE\rC,*CIRCLE\r", "vorl.pgp", &error))
+        << error;
+    EXPECT_EQ(CommandLine::Get().AliasCommand("c").value_or("<none>"), "CIRCLE");
+    EXPECT_TRUE(CommandLine::Get().LoadAliasText("L,*LINE\r\nC,*CIRCLE\r\n", "vorl.pgp", &error)) << error;
+    EXPECT_EQ(CommandLine::Get().AliasCommand("l").value_or("<none>"), "LINE");
 }
 
 TEST(Link, WithoutALibraryTheCommandLineRunsAlone) {

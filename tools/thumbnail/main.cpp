@@ -18,6 +18,7 @@
 #include <shobjidl.h>
 
 #include "standin/paths.h"
+#include "standin/replacefile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -156,8 +157,8 @@ bool IsReadable(const std::string& drawing, const std::string& windowsPath) {
     HANDLE file = CreateFileA(windowsPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        std::fprintf(stderr, "thumbnail: %s: cannot be read (error %lu)\n", drawing.c_str(),
-                     static_cast<unsigned long>(GetLastError()));
+        std::fprintf(stderr, "thumbnail: %s: cannot be read: %s\n", drawing.c_str(),
+                     standin::DescribeFileError(GetLastError()).c_str());
         return false;
     }
     CloseHandle(file);
@@ -204,8 +205,8 @@ int Thumbnail(IClassFactory* factory, const std::string& drawing, const std::str
         std::fprintf(stderr, "thumbnail: %s: no thumbnail\n", drawing.c_str());
         status = EXIT_NO_THUMBNAIL;
     } else if (!WriteBitmapFile(bitmap, outputPath)) {
-        std::fprintf(stderr, "thumbnail: %s: cannot be written (error %lu)\n", output.c_str(),
-                     static_cast<unsigned long>(GetLastError()));
+        std::fprintf(stderr, "thumbnail: %s: cannot be written: %s\n", output.c_str(),
+                     standin::DescribeFileError(GetLastError()).c_str());
         status = EXIT_NO_THUMBNAIL;
     }
     if (bitmap != nullptr)

@@ -38,8 +38,9 @@ public:
     std::optional<Call> NextCall();
 
     // Reads aliases and external commands from a "vorl.pgp" file (a Linux path), replacing those
-    // read before. false with *error for a file that cannot be read or a malformed line; then
-    // the aliases read before stay as they were.
+    // read before. false with *error for a file that cannot be read (the aliases read before stay
+    // as they were) or with malformed lines: each is named, one per line of *error, and the good
+    // lines are taken.
     bool LoadAliases(const std::string& path, std::string* error);
     // The file ReloadAliases reads, also when it does not exist yet (the alias editor may make it).
     void SetAliasPath(std::string path) { aliasPath_ = std::move(path); }

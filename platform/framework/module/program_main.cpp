@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
     standin::UserStream& user = standin::UserStream::Get();
     if (!script.empty()) {
         if (!user.LoadScript(script)) {
-            std::fprintf(stderr, "%s: %s\n", argv[0], user.FailureMessage().c_str());
+            std::fprintf(stderr, "%s: %s\n", argv[0],
+                         standin::Cp936ToUtf8Lenient(user.FailureMessage()).c_str());
             return 1;
         }
     } else if (isatty(STDIN_FILENO)) {
@@ -61,7 +62,8 @@ int main(int argc, char** argv) {
     int status = AfxWinMain(static_cast<int>(rest.size()) - 1, rest.data());
     std::fflush(stdout);
     if (user.Failed()) {
-        std::fprintf(stderr, "%s: %s\n", argv[0], user.FailureMessage().c_str());
+        // The failure quotes program text (dialog captions, names) in code page 936.
+        std::fprintf(stderr, "%s: %s\n", argv[0], standin::Cp936ToUtf8Lenient(user.FailureMessage()).c_str());
         status = 1;
     }
     if (!transcript.empty() &&

@@ -57,6 +57,19 @@ TEST_F(LispTest, ArgumentsBecomeAValueList) {
         EXPECT_EQ(Arguments(row.text), row.printed) << row.text;
 }
 
+// Nesting is read to a documented depth; deeper call lines are refused, not read until the stack
+// runs out.
+TEST_F(LispTest, NestingDeeperThanTheLimitIsRefused) {
+    auto nested = [](int depth) {
+        return "(f " + std::string(depth, '(') + "1" + std::string(depth + 1, ')');
+    };
+    EXPECT_THAT(Arguments(nested(150)), ::testing::StartsWith("((((")) << "150 levels are read";
+    for (int depth : {200, 10000, 50000})
+        EXPECT_EQ(Arguments(nested(depth)), "; error: the call nests deeper than 200 levels") << depth;
+    EXPECT_EQ(Arguments("(f " + std::string(300, '\'') + "1)"),
+              "; error: the call nests deeper than 200 levels");
+}
+
 TEST_F(LispTest, IntegersAreShortsWithinSixteenBits) {
     LispCall call;
     ASSERT_TRUE(ReadLispCall("(f 7 -32768 32768 (1 2 3) (1 2))", call, nullptr));

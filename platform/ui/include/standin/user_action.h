@@ -57,6 +57,10 @@ enum class ActionKind {
     // Drawings.
     OpenDrawing,   // open the drawing file `text`
     SwitchDrawing, // make the open drawing `text` (its file name or path) the current one
+
+    // Programs started: the next one takes its user stream from the script `text`. The stream
+    // applies it itself when it reaches it, as it does key actions.
+    ProgramScript,
 };
 
 // A readable name of a kind for messages: "typed text", "Enter", "pick", "message-box answer", ...

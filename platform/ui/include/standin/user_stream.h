@@ -22,6 +22,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -142,6 +143,12 @@ public:
     bool Failed() const { return !failure_.empty(); }
     const std::string& FailureMessage() const { return failure_; }
 
+    // --- Programs started
+
+    // The script a "::program" line named for the next program started (as written: a Linux or
+    // Windows path), taken once; nothing when none was named.
+    std::optional<std::string> TakeProgramScript();
+
     // --- Keys
 
     // The state of `key` (a virtual-key code). With `asynchronous`, the pressed flag is cleared
@@ -175,6 +182,7 @@ private:
     std::map<int, KeyState> keys_;
     std::size_t taken_ = 0;
     bool lastEscape_ = false;
+    std::optional<std::string> programScript_;
 };
 
 } // namespace standin
