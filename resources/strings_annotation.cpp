@@ -6,6 +6,12 @@
 TOOLBELT_RESOURCE_PART(strings_annotation) = {
     .strings =
         {
+            {IDS_ZZBD_NO_BLOCK, "\n不能插入坐标标注块: %s\n"},
+            {IDS_ZZBD_SIDE_PROMPT, "\r请点取标注方向或 [改参数(Q)]:<确定>"},
+            {IDS_ZZBD_SCALE, "\n输入标注文字比例<%.1f>:"},
+            {IDS_ZZBD_HEIGHT, "\n请输入标注字高<%.1f>:"},
+            {IDS_ZZBD_POINT_PROMPT, "\r请点取要标的坐标点或 [改参数(Q)]<退出>"},
+            {IDS_ZZBD_FIRST_POINT_PROMPT, "\r请点取要标的坐标点<退出>"},
             {IDS_XLIST_PICK, "\n选择要列表显示的嵌套外部块对象参照或块对象: "},
             {IDS_XLIST_NOT_NESTED, "\n选择的对象不是块或外部参照中的对象."},
             {IDS_XLIST_CAPTION, "外部参照/块嵌套对象列表"},

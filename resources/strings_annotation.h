@@ -58,6 +58,14 @@
 #define IDS_XDATA_NO_ROOM 2413         // "\n实体空间不足 - 没有新的数据被添加."
 #define IDS_XDATA_ADDED 2414           // "\n新的数据被添加."
 
+// The coordinate annotation.
+#define IDS_ZZBD_NO_BLOCK 2225           // "\n不能插入坐标标注块: %s\n"
+#define IDS_ZZBD_SIDE_PROMPT 2443        // "\r请点取标注方向或 [改参数(Q)]:<确定>"
+#define IDS_ZZBD_SCALE 2444              // "\n输入标注文字比例<%.1f>:"
+#define IDS_ZZBD_HEIGHT 2445             // "\n请输入标注字高<%.1f>:"
+#define IDS_ZZBD_POINT_PROMPT 2446       // "\r请点取要标的坐标点或 [改参数(Q)]<退出>"
+#define IDS_ZZBD_FIRST_POINT_PROMPT 2447 // "\r请点取要标的坐标点<退出>"
+
 // The coordinate annotation's options dialog.
 #define IDD_ZZBD 149
 #define IDC_ZZBD_PRECISION 200

@@ -136,4 +136,30 @@ void AppendNodes(ResultBuffer** list, ResultBuffer* nodes) {
     *list = nodes;
 }
 
+std::map<std::string, std::vector<std::string>> Groups() {
+    std::map<std::string, std::vector<std::string>> groups;
+    EntityName dictionary;
+    if (sds_namedobjdict(&dictionary) != STATUS_OK)
+        return groups;
+    ResultBuffer* entry = sds_dictsearch(&dictionary, "ACAD_GROUP", 0);
+    EntityName groupDictionary = {};
+    for (const ResultBuffer* node = entry; node; node = node->next)
+        if (node->type == -1)
+            groupDictionary = node->value.name;
+    sds_relrb(entry);
+    ResultBuffer* list = sds_entget(&groupDictionary);
+    for (const ResultBuffer* node = list; node && node->next; node = node->next) {
+        if (node->type != 3 || node->next->type != 350)
+            continue;
+        std::vector<std::string>& members = groups[node->value.string];
+        ResultBuffer* group = sds_entget(&node->next->value.name);
+        for (const ResultBuffer* member = group; member; member = member->next)
+            if (member->type == 340)
+                members.push_back(Handle(member->value.name));
+        sds_relrb(group);
+    }
+    sds_relrb(list);
+    return groups;
+}
+
 } // namespace blocks_testing

@@ -6,6 +6,7 @@
 
 #include <sds.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,8 @@ std::string GroupOf(const EntityName& entity, int code);
 // The entities of the drawing's entity list of a type, in order.
 std::vector<EntityName> EntitiesOfType(const char* type);
 bool IsErased(const EntityName& entity);
+// The drawing's groups by name, each with the handles of its members.
+std::map<std::string, std::vector<std::string>> Groups();
 
 // Links the nodes after the last node of *list, or makes them the list when it is empty.
 void AppendNodes(ResultBuffer** list, ResultBuffer* nodes);

@@ -60,12 +60,13 @@ std::vector<SavedEntity> ReadEntities(const std::string& path) {
     return entities;
 }
 
-// Runs vorl.exe on the drawing (none: a new one) with the script lines, saving to saved (when given).
+// Runs vorl.exe of the host folder on the drawing (none: a new one) with the script lines, saving to
+// saved (when given).
 void RunVorl(const standin::TestRoot& sandbox, const std::string& lines, const std::string& saved = {},
-             const std::string& drawing = kDrawing) {
+             const std::string& drawing = kDrawing, const std::string& hostFolder = VORL_HOST_DIR) {
     std::string script = sandbox.WorkPath("session.scr");
     std::ofstream(script) << lines;
-    std::string command = "cd '" + sandbox.Work() + "' && '" + std::string(VORL_HOST_DIR) + "/vorl.exe' " +
+    std::string command = "cd '" + sandbox.Work() + "' && '" + hostFolder + "/vorl.exe' " +
                           (drawing.empty() ? std::string() : "'" + drawing + "'") + " --script '" + script +
                           "'" + (saved.empty() ? "" : " --save '" + saved + "'") + " >'" +
                           sandbox.WorkPath("out.txt") + "' 2>'" + sandbox.WorkPath("err.txt") + "'";
@@ -145,6 +146,27 @@ TEST(ExtendedDataOnARealDrawing, EnteredListedAndSaved) {
         saved + "' > '" + answer + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(sandbox.WorkPath("err.txt"));
     EXPECT_EQ(ReadFile(answer), "[(1002, '{'), (1070, 12), (1000, 'some text'), (1002, '}')]\n");
+}
+
+TEST(CoordinateAnnotationOnARealDrawing, TwoTextsInOneGroupAndTheOptionsInAFreshIniFile) {
+    if (!std::filesystem::exists(kDrawing))
+        GTEST_SKIP() << "the fixture " << kDrawing << " is not there";
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
+        GTEST_SKIP() << "the ezdxf reader (python3-ezdxf) is not installed";
+    standin::TestRoot sandbox;
+    const std::string host = sandbox.WorkPath("host");
+    std::filesystem::copy(VORL_HOST_DIR, host, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(host + "/vorl.ini");
+    std::string saved = sandbox.WorkPath("saved.dxf");
+    RunVorl(sandbox, "VXZZBD\n\n\n1000,2000\n::pick 1750,1250\n\n", saved, kDrawing, host);
+    EXPECT_THAT(ReadFile(host + "/vorl.ini"), ::testing::HasSubstr("Dimcoor=3635"));
+    std::string answer = sandbox.WorkPath("answer.txt");
+    std::string command = "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+                          "g=[sorted(e.dxf.text for e in grp if e.dxftype()=='TEXT') for n,grp in d.groups]; "
+                          "print([t for t in g if t])\" '" +
+                          saved + "' > '" + answer + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(sandbox.WorkPath("err.txt"));
+    EXPECT_EQ(ReadFile(answer), "[['X=1000.000', 'Y=2000.000']]\n") << ReadFile(sandbox.WorkPath("out.txt"));
 }
 
 } // namespace
