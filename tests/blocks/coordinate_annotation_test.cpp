@@ -247,6 +247,21 @@ TEST(CoordinateAnnotation, OptionsDialogFromThePointPromptAndFromTheSideStep) {
     }
 }
 
+TEST(CoordinateAnnotation, WorldValuesUnderAUserSystemLeaveTheGeometryAtThePointPicked) {
+    host::TestSession session(VORL_HOST_DIR);
+    const std::string ini = PrepareHostFolder(session);
+    SetIniValue(ini, "Dimcoor", "3891"); // world values
+    // A user system at (100, 0) turned a quarter turn: user (1000, 2000) is world (-1900, 1000).
+    RunLines(session, {"UCS", "3Point", "100,0,0", "100,1,0", "99,0,0", "VXZZBD", "", "", "1000,2000",
+                       "::pick 0,0", ""});
+    EXPECT_NE(TextShowing("X=-1900.000").word[0], 0);
+    EXPECT_NE(TextShowing("Y=1000.000").word[0], 0);
+    const std::vector<LineEnds> leader = LinesOfLength(std::hypot(750.0, 750.0));
+    ASSERT_EQ(leader.size(), 1u);
+    EXPECT_EQ(leader[0].from, "-1900,1000,0");
+    EXPECT_EQ(leader[0].to, "-1150,1750,0");
+}
+
 TEST(CoordinateAnnotation, MissingBlockDrawingPrintsTheMessageAndMakesNothing) {
     host::TestSession session(VORL_HOST_DIR);
     const std::string ini = PrepareHostFolder(session, false);
