@@ -1,7 +1,7 @@
-// Stand-ins for the handlers of the command families that are not built yet: each tells the user
-// that its command is not available yet and fails. They are weak definitions, so a family's own
-// handler of the same name replaces its stand-in when the family's sources join the library; the
-// file goes when the last family has landed.
+// Stand-ins for the command handlers: each tells the user that its command is not available yet
+// and fails. They are weak definitions, so in Toolbelt.dll every family's own handler replaces its
+// stand-in, while test programs that link the runtime's services without the families still find
+// a handler for each entry of the command table. EXTRIM and EXOFFSET are the ones not built yet.
 #include <toolbelt/command_table.h>
 
 namespace {
