@@ -24,29 +24,12 @@ int ReadInsertKey(const EntityName& insert, CString& blockName, CString& handle)
 int ReadInsertAttributes(const EntityName& insert, std::vector<CString>& tags, std::vector<CString>& values) {
     tags.clear();
     values.clear();
-    EntityName current = insert;
-    EntityName next;
-    while (sds_entnext(&current, &next) == STATUS_OK) {
-        current = next;
-        ResultBuffer* list = sds_entget(&current);
-        if (!list)
-            continue;
-        CString type;
-        GetGroupString(list, 0, type);
-        if (type.CompareNoCase("SEQEND") == 0) {
-            sds_relrb(list);
-            break;
-        }
-        if (type.CompareNoCase("ATTRIB") == 0) {
-            CString tag, value;
-            GetGroupString(list, 2, tag);
-            GetGroupString(list, 1, value);
-            MakeUniqueTag(tags, tag);
-            tags.push_back(tag);
-            values.push_back(value);
-        }
-        sds_relrb(list);
-    }
+    ForEachAttribute(insert, [&](const ResultBuffer* list, const CString& tag) {
+        CString value;
+        GetGroupString(list, 1, value);
+        tags.push_back(tag);
+        values.push_back(value);
+    });
     return STATUS_OK;
 }
 

@@ -46,3 +46,31 @@ int FindTag(const std::vector<CString>& tags, const char* tag);
 
 // The text of the list's first group `code` into out; STATUS_ERROR, out unchanged, when it has none.
 int GetGroupString(const ResultBuffer* list, int code, CString& out);
+
+// Calls visit(list, tag) for each ATTRIB of the reference up to its end marker, in order, with the
+// attribute's list and its tag made unique among the tags before it; the lists are released after.
+template <typename Visit>
+void ForEachAttribute(const EntityName& insert, Visit visit) {
+    std::vector<CString> seen;
+    EntityName current = insert;
+    EntityName next;
+    while (sds_entnext(&current, &next) == STATUS_OK) {
+        current = next;
+        ResultBuffer* list = sds_entget(&current);
+        if (!list)
+            continue;
+        CString type;
+        GetGroupString(list, 0, type);
+        bool end = type.CompareNoCase("SEQEND") == 0;
+        if (!end && type.CompareNoCase("ATTRIB") == 0) {
+            CString tag;
+            GetGroupString(list, 2, tag);
+            MakeUniqueTag(seen, tag);
+            seen.push_back(tag);
+            visit(list, tag);
+        }
+        sds_relrb(list);
+        if (end)
+            break;
+    }
+}

@@ -88,34 +88,16 @@ int UpdateInsertAttributes(const EntityName& insert, const std::vector<CString>&
                            const std::vector<CString>& values, std::vector<std::size_t>& missing) {
     std::vector<CString> seen;
     bool changed = false;
-    EntityName current = insert;
-    EntityName next;
-    while (sds_entnext(&current, &next) == STATUS_OK) {
-        current = next;
-        ResultBuffer* list = sds_entget(&current);
-        if (!list)
-            continue;
-        CString type;
-        GetGroupString(list, 0, type);
-        if (type.CompareNoCase("SEQEND") == 0) {
-            sds_relrb(list);
+    ForEachAttribute(insert, [&](ResultBuffer* list, const CString& tag) {
+        seen.push_back(tag);
+        for (std::size_t i = 0; i < tags.size(); ++i) {
+            if (tags[i].CompareNoCase(tag) != 0 || values[i] == "<>")
+                continue;
+            if (SetGroupString(list, 1, values[i]) == STATUS_OK && sds_entmod(list) == STATUS_OK)
+                changed = true;
             break;
         }
-        if (type.CompareNoCase("ATTRIB") == 0) {
-            CString tag;
-            GetGroupString(list, 2, tag);
-            MakeUniqueTag(seen, tag);
-            seen.push_back(tag);
-            for (std::size_t i = 0; i < tags.size(); ++i) {
-                if (tags[i].CompareNoCase(tag) != 0 || values[i] == "<>")
-                    continue;
-                if (SetGroupString(list, 1, values[i]) == STATUS_OK && sds_entmod(list) == STATUS_OK)
-                    changed = true;
-                break;
-            }
-        }
-        sds_relrb(list);
-    }
+    });
     for (std::size_t i = 0; i < tags.size(); ++i)
         if (FindTag(seen, tags[i]) < 0)
             missing.push_back(i);
