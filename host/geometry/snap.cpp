@@ -5,30 +5,30 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
 
 namespace host {
 
 namespace {
 
-struct Candidate {
-    Vec3 point;
-    double distance;
-};
-
+// The nearest point offered within the aperture; the distance stays infinite until one is.
 class Best {
 public:
     explicit Best(double aperture) : aperture_(aperture) {}
     void Offer(const Vec3& point, double distance) {
-        if (distance <= aperture_ && (!best_ || distance < best_->distance)) {
-            best_ = Candidate{point, distance};
+        if (distance <= aperture_ && distance < distance_) {
+            point_ = point;
+            distance_ = distance;
         }
     }
-    const std::optional<Candidate>& best() const { return best_; }
+    std::optional<Vec3> best() const { return std::isinf(distance_) ? std::nullopt : std::optional(point_); }
 
 private:
     double aperture_;
-    std::optional<Candidate> best_;
+    Vec3 point_{};
+    double distance_ = std::numeric_limits<double>::infinity();
 };
 
 double DistanceToPiece(const Piece& piece, const Vec3& p) {
@@ -144,7 +144,7 @@ std::optional<Vec3> SnapPoint(const std::vector<Shape>& shapes, const Vec3& poin
         }
     }
     if (best.best()) {
-        return best.best()->point;
+        return *best.best();
     }
     if (modes & kSnapNearest) {
         Best nearest(aperture);
@@ -153,7 +153,7 @@ std::optional<Vec3> SnapPoint(const std::vector<Shape>& shapes, const Vec3& poin
             nearest.Offer(p, DistanceXY(p, point));
         }
         if (nearest.best()) {
-            return nearest.best()->point;
+            return *nearest.best();
         }
     }
     return std::nullopt;
