@@ -1,5 +1,6 @@
 // vorl.exe running ATTOUT, then ATTIN of the edited file and BURST on a real drawing: the attribute
 // file's bytes and the saved drawing; and DIMEX of its dimension style, read by DIMIM into a new drawing.
+#include "standin/testfiles.h"
 #include "standin/testroot.h"
 
 #include <gmock/gmock.h>
@@ -16,18 +17,6 @@ namespace {
 
 const std::string kDrawing = std::string(VORL_SHARED_DIR) + "/fixtures/dxf/r2000-example.dxf";
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-std::string Trimmed(std::string text) {
-    while (!text.empty() && (text.back() == '\r' || text.back() == ' '))
-        text.pop_back();
-    std::size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? "" : text.substr(first);
-}
-
 // An entity of the ENTITIES section: its type, handle, layer and text (group 1).
 struct SavedEntity {
     std::string type, handle, layer, text;
@@ -38,8 +27,8 @@ std::vector<SavedEntity> ReadEntities(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::string code, value, section;
     while (std::getline(file, code) && std::getline(file, value)) {
-        int group = std::atoi(Trimmed(code).c_str());
-        value = Trimmed(value);
+        int group = std::atoi(standin::TrimmedDxfLine(code).c_str());
+        value = standin::TrimmedDxfLine(value);
         if (group == 2 && section == "?")
             section = value;
         else if (group == 0) {
@@ -72,8 +61,8 @@ void RunVorl(const standin::TestRoot& sandbox, const std::string& lines, const s
                           sandbox.WorkPath("out.txt") + "' 2>'" + sandbox.WorkPath("err.txt") + "'";
     int raw = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WEXITSTATUS(raw), 0) << ReadFile(sandbox.WorkPath("err.txt"))
-                                   << ReadFile(sandbox.WorkPath("out.txt"));
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << standin::FileText(sandbox.WorkPath("err.txt"))
+                                   << standin::FileText(sandbox.WorkPath("out.txt"));
 }
 
 TEST(AttributesOnARealDrawing, ExportEditImportAndBurst) {
@@ -83,18 +72,18 @@ TEST(AttributesOnARealDrawing, ExportEditImportAndBurst) {
     // 190 is a reference of "bloko" on "Tavolo 3" with one attribute ETIKEDO.
     std::string values = sandbox.WorkPath("values.txt");
     RunVorl(sandbox, "ATTOUT\n::file " + values + "\n::select 190\n\n");
-    EXPECT_EQ(ReadFile(values),
+    EXPECT_EQ(standin::FileText(values),
               "HANDLE\tBLOCKNAME\tETIKEDO\r\n'190\tbloko\tvaloro de la teksto en bloko\r\n");
 
     std::string edited = sandbox.WorkPath("edited.txt");
     std::ofstream(edited, std::ios::binary) << "HANDLE\tBLOCKNAME\tETIKEDO\r\n'190\tbloko\tnova valoro\r\n";
     std::string saved = sandbox.WorkPath("saved.dxf");
     RunVorl(sandbox, "ATTIN\n::file " + edited + "\nBURST\n::select 190\n\n", saved);
-    EXPECT_THAT(ReadFile(sandbox.WorkPath("out.txt")),
+    EXPECT_THAT(standin::FileText(sandbox.WorkPath("out.txt")),
                 ::testing::HasSubstr(reinterpret_cast<const char*>(u8"1 个块被修改.")));
 
     std::vector<SavedEntity> before = ReadEntities(kDrawing), after = ReadEntities(saved);
-    ASSERT_FALSE(after.empty()) << ReadFile(sandbox.WorkPath("out.txt"));
+    ASSERT_FALSE(after.empty()) << standin::FileText(sandbox.WorkPath("out.txt"));
     for (const SavedEntity& entity : after)
         EXPECT_NE(entity.handle, "190") << "the reference is gone";
     int texts = 0;
@@ -122,8 +111,8 @@ TEST(DimensionStylesOnARealDrawing, TravelIntoANewDrawing) {
         "/usr/bin/python3 -c \"import ezdxf,sys; s=ezdxf.readfile(sys.argv[1]).dimstyles.get('ISO-25'); "
         "print(s.dxf.dimasz, s.dxf.dimtxt, s.dxf.dimexo, s.dxf.dimtad, s.dxf.dimdsep)\" '" +
         saved + "' > '" + answer + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(sandbox.WorkPath("err.txt"));
-    EXPECT_EQ(ReadFile(answer), "2.5 2.5 0.625 1 44\n");
+    ASSERT_EQ(std::system(command.c_str()), 0) << standin::FileText(sandbox.WorkPath("err.txt"));
+    EXPECT_EQ(standin::FileText(answer), "2.5 2.5 0.625 1 44\n");
 }
 
 TEST(ExtendedDataOnARealDrawing, EnteredListedAndSaved) {
@@ -137,15 +126,15 @@ TEST(ExtendedDataOnARealDrawing, EnteredListedAndSaved) {
     RunVorl(sandbox,
             "XDATA\n::pick 8B\nMYAPP\nSTring\nsome text\nInteger\n12\nEXit\nXDLIST\n::pick 8B\nMYAPP\n",
             saved);
-    const std::string out = ReadFile(sandbox.WorkPath("out.txt"));
+    const std::string out = standin::FileText(sandbox.WorkPath("out.txt"));
     EXPECT_THAT(out, ::testing::HasSubstr(reinterpret_cast<const char*>(u8"ASCII字符串: some text")));
     std::string answer = sandbox.WorkPath("answer.txt");
     std::string command =
         "/usr/bin/python3 -c \"import ezdxf,sys; e=ezdxf.readfile(sys.argv[1]).entitydb['8B']; "
         "print([tuple(t) for t in e.get_xdata('MYAPP')])\" '" +
         saved + "' > '" + answer + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(sandbox.WorkPath("err.txt"));
-    EXPECT_EQ(ReadFile(answer), "[(1002, '{'), (1070, 12), (1000, 'some text'), (1002, '}')]\n");
+    ASSERT_EQ(std::system(command.c_str()), 0) << standin::FileText(sandbox.WorkPath("err.txt"));
+    EXPECT_EQ(standin::FileText(answer), "[(1002, '{'), (1070, 12), (1000, 'some text'), (1002, '}')]\n");
 }
 
 TEST(CoordinateAnnotationOnARealDrawing, TwoTextsInOneGroupAndTheOptionsInAFreshIniFile) {
@@ -159,14 +148,15 @@ TEST(CoordinateAnnotationOnARealDrawing, TwoTextsInOneGroupAndTheOptionsInAFresh
     std::filesystem::remove(host + "/vorl.ini");
     std::string saved = sandbox.WorkPath("saved.dxf");
     RunVorl(sandbox, "VXZZBD\n\n\n1000,2000\n::pick 1750,1250\n\n", saved, kDrawing, host);
-    EXPECT_THAT(ReadFile(host + "/vorl.ini"), ::testing::HasSubstr("Dimcoor=3635"));
+    EXPECT_THAT(standin::FileText(host + "/vorl.ini"), ::testing::HasSubstr("Dimcoor=3635"));
     std::string answer = sandbox.WorkPath("answer.txt");
     std::string command = "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
                           "g=[sorted(e.dxf.text for e in grp if e.dxftype()=='TEXT') for n,grp in d.groups]; "
                           "print([t for t in g if t])\" '" +
                           saved + "' > '" + answer + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(sandbox.WorkPath("err.txt"));
-    EXPECT_EQ(ReadFile(answer), "[['X=1000.000', 'Y=2000.000']]\n") << ReadFile(sandbox.WorkPath("out.txt"));
+    ASSERT_EQ(std::system(command.c_str()), 0) << standin::FileText(sandbox.WorkPath("err.txt"));
+    EXPECT_EQ(standin::FileText(answer), "[['X=1000.000', 'Y=2000.000']]\n")
+        << standin::FileText(sandbox.WorkPath("out.txt"));
 }
 
 } // namespace

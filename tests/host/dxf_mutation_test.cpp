@@ -3,6 +3,7 @@
 // and a short reason, or read, written and read back with the same objects. The cases are seeded,
 // so a failure names a case that can be run again.
 #include "host/dxf.h"
+#include "standin/testfiles.h"
 
 #include "drawing_compare.h"
 #include "host_test_support.h"
@@ -10,17 +11,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
 #include <regex>
 
 namespace host {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 // A file as its lines, each with its line end.
 std::vector<std::string> SplitLines(const std::string& bytes) {
@@ -42,13 +37,6 @@ std::string Join(const std::vector<std::string>& lines) {
     return bytes;
 }
 
-std::string Trimmed(std::string line) {
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' '))
-        line.pop_back();
-    std::size_t first = line.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : line.substr(first);
-}
-
 // The index of the value line of the first pair with `code` and a value for which `wanted` holds,
 // at or after a random start; nothing when there is none.
 std::optional<std::size_t>
@@ -56,7 +44,7 @@ FindPair(const std::vector<std::string>& lines, std::size_t start,
          const std::function<bool(const std::string&, const std::string&)>& wanted) {
     for (std::size_t pass = 0; pass < 2; ++pass)
         for (std::size_t i = pass == 0 ? start - start % 2 : 0; i + 1 < lines.size(); i += 2)
-            if (wanted(Trimmed(lines[i]), Trimmed(lines[i + 1])))
+            if (wanted(standin::TrimmedDxfLine(lines[i]), standin::TrimmedDxfLine(lines[i + 1])))
                 return i + 1;
     return std::nullopt;
 }
@@ -176,7 +164,8 @@ Mutant Mutate(const std::string& original, std::mt19937& random) {
         if (!begin)
             return Mutate(original, random);
         std::size_t stop = *begin + 1;
-        while (stop + 1 < count && !(Trimmed(lines[stop]) == "0" && Trimmed(lines[stop + 1]) == "ENDSEC"))
+        while (stop + 1 < count && !(standin::TrimmedDxfLine(lines[stop]) == "0" &&
+                                     standin::TrimmedDxfLine(lines[stop + 1]) == "ENDSEC"))
             stop += 2;
         std::vector<std::string> header(lines.begin() + static_cast<std::ptrdiff_t>(*begin - 3),
                                         lines.begin() + static_cast<std::ptrdiff_t>(stop + 2));
@@ -204,7 +193,7 @@ TEST_P(DxfMutations, AreRefusedWithTheirLineOrSavedAndReadBackTheSame) {
     if (!testing::HaveFixtures())
         GTEST_SKIP() << "no shared fixtures at " << testing::FixtureFolder();
     const Fixture fixture = GetParam();
-    const std::string original = ReadFile(testing::FixtureFolder() + "/" + fixture.name);
+    const std::string original = standin::FileText(testing::FixtureFolder() + "/" + fixture.name);
     ASSERT_FALSE(original.empty());
     const std::size_t lines = SplitLines(original).size();
     const std::regex located(std::string(fixture.name) + ":([0-9]+): .+");

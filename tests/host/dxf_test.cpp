@@ -7,13 +7,13 @@
 #include "drawing_compare.h"
 #include "host_test_support.h"
 
+#include "standin/testfiles.h"
 #include "standin/testroot.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 
 namespace host {
 namespace {
@@ -31,11 +31,6 @@ void ExpectSameContent(const Drawing& a, const Drawing& b, const std::string& wh
 }
 
 std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 class DxfFixtures : public ::testing::TestWithParam<const char*> {};
 
@@ -57,7 +52,7 @@ TEST_P(DxfFixtures, SurviveALoadAndSave) {
     EXPECT_EQ(again->handleSeed(), original->handleSeed());
     ExpectSameContent(*original, *again, GetParam());
     // A second round gives the same bytes.
-    EXPECT_EQ(WriteDxf(*again), ReadFile(written));
+    EXPECT_EQ(WriteDxf(*again), standin::FileText(written));
 
     std::optional<testing::Audit> audit = testing::AuditDxf(written);
     if (!audit)

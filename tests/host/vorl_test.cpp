@@ -5,6 +5,7 @@
 
 #include "host_test_support.h"
 
+#include "standin/testfiles.h"
 #include "standin/testroot.h"
 
 #include <gmock/gmock.h>
@@ -25,11 +26,6 @@ namespace {
 
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 void WriteFile(const std::string& path, std::string_view text) {
     std::ofstream file(path, std::ios::binary);
@@ -63,7 +59,8 @@ protected:
                               folder_ + "/vorl.exe' " + arguments + " <'" + in + "' >'" + out + "' 2>'" +
                               err + "'";
         int raw = std::system(command.c_str());
-        return ProgramRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(out), ReadFile(err)};
+        return ProgramRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, standin::FileText(out),
+                          standin::FileText(err)};
     }
 
     std::string Script(std::string_view name, std::string_view lines) {
@@ -85,7 +82,7 @@ TEST_F(Vorl, RunsAScriptToItsEndAndSavesTheDrawing) {
         Start("--script '" + script + "' --save '" + saved + "' --transcript '" + transcript + "'");
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_THAT(run.output, HasSubstr("Hello from the probe."));
-    std::string written = ReadFile(transcript);
+    std::string written = standin::FileText(transcript);
     EXPECT_THAT(written, HasSubstr("Command: HI\nHello from the probe.\n"));
     EXPECT_THAT(written, HasSubstr("Counted 1."));
     std::string error;
@@ -249,7 +246,7 @@ TEST_F(Vorl, FilesThatCannotBeWrittenAreRefusedAtStart) {
         EXPECT_THAT(run.output, ::testing::Not(HasSubstr("Hello from the probe.")))
             << c.arguments << ": nothing ran";
     }
-    EXPECT_EQ(ReadFile(readOnly), "kept");
+    EXPECT_EQ(standin::FileText(readOnly), "kept");
     EXPECT_TRUE(fs::is_fifo(pipe));
     EXPECT_TRUE(fs::is_symlink(dangling));
 }
@@ -295,8 +292,8 @@ TEST_F(Vorl, AScriptThatWentAstraySavesNothing) {
         ProgramRun run = Start("--script '" + Script("astray.scr", lines) + "' --save '" + saved +
                                "' --transcript '" + transcript + "'");
         EXPECT_EQ(run.status, 1) << lines;
-        EXPECT_EQ(ReadFile(saved), "the old drawing") << lines;
-        EXPECT_THAT(ReadFile(transcript),
+        EXPECT_EQ(standin::FileText(saved), "the old drawing") << lines;
+        EXPECT_THAT(standin::FileText(transcript),
                     HasSubstr("*** Drawing1.dwg was not saved to " + saved + ": the script went astray"))
             << lines;
     }

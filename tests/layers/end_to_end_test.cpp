@@ -1,6 +1,7 @@
 // vorl.exe running the isolation commands on a real drawing and saving it: the saved layer table
 // shows the isolation, and an isolation undone by LAYUNISO leaves the layers as the file had them;
 // likewise layer removal, and a layer state saved, departed from and restored.
+#include "standin/testfiles.h"
 #include "standin/testroot.h"
 
 #include <gmock/gmock.h>
@@ -19,18 +20,6 @@ const std::string kDrawing = std::string(VORL_SHARED_DIR) + "/fixtures/dxf/r2000
 
 // The transcript vorl.exe prints is UTF-8.
 std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-std::string Trimmed(std::string text) {
-    while (!text.empty() && (text.back() == '\r' || text.back() == ' '))
-        text.pop_back();
-    std::size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? "" : text.substr(first);
-}
 
 struct LayerTable {
     std::map<std::string, std::pair<int, int>> layers; // name: colour (62), flags (70)
@@ -51,8 +40,8 @@ LayerTable ReadLayers(const std::string& path) {
         inLayer = false;
     };
     while (std::getline(file, code) && std::getline(file, value)) {
-        int group = std::atoi(Trimmed(code).c_str());
-        value = Trimmed(value);
+        int group = std::atoi(standin::TrimmedDxfLine(code).c_str());
+        value = standin::TrimmedDxfLine(value);
         if (wantCurrent && group == 8)
             table.current = value;
         wantCurrent = group == 9 && value == "$CLAYER";
@@ -84,8 +73,8 @@ std::map<std::string, std::string> ReadEntityLayers(const std::string& path) {
         inEntity = false;
     };
     while (std::getline(file, code) && std::getline(file, value)) {
-        int group = std::atoi(Trimmed(code).c_str());
-        value = Trimmed(value);
+        int group = std::atoi(standin::TrimmedDxfLine(code).c_str());
+        value = standin::TrimmedDxfLine(value);
         if (group == 2 && section == "?")
             section = value;
         else if (inEntity && group == 5)
@@ -115,8 +104,8 @@ std::string RunAndSave(const standin::TestRoot& sandbox, const std::string& line
                           sandbox.WorkPath("out.txt") + "' 2>'" + sandbox.WorkPath("err.txt") + "'";
     int raw = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WEXITSTATUS(raw), 0) << ReadFile(sandbox.WorkPath("err.txt"))
-                                   << ReadFile(sandbox.WorkPath("out.txt"));
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << standin::FileText(sandbox.WorkPath("err.txt"))
+                                   << standin::FileText(sandbox.WorkPath("out.txt"));
     return saved;
 }
 
@@ -133,7 +122,7 @@ TEST_F(IsolationOnARealDrawing, TheSavedDrawingKeepsOnlyThePickedLayerOn) {
     // 8D is a polyline on layer "Tavolo 2".
     std::string saved = RunAndSave(sandbox, "LAYISO\n::select 8D\n\n");
     LayerTable before = ReadLayers(kDrawing), after = ReadLayers(saved);
-    ASSERT_EQ(after.layers.size(), before.layers.size()) << ReadFile(sandbox.WorkPath("out.txt"));
+    ASSERT_EQ(after.layers.size(), before.layers.size()) << standin::FileText(sandbox.WorkPath("out.txt"));
     EXPECT_EQ(after.current, "Tavolo 2");
     for (const auto& [name, state] : before.layers) {
         SCOPED_TRACE(name);
@@ -142,7 +131,7 @@ TEST_F(IsolationOnARealDrawing, TheSavedDrawingKeepsOnlyThePickedLayerOn) {
             << "on only the picked layer";
         EXPECT_EQ(after.layers[name].second, state.second) << "frozen and locked as they were";
     }
-    EXPECT_THAT(ReadFile(sandbox.WorkPath("out.txt")),
+    EXPECT_THAT(standin::FileText(sandbox.WorkPath("out.txt")),
                 ::testing::HasSubstr(Utf8(u8"已隔离图层 Tavolo 2.\n")));
 }
 
@@ -152,7 +141,7 @@ TEST_F(IsolationOnARealDrawing, AnUndoneIsolationLeavesTheLayersAsTheFileHadThem
     LayerTable before = ReadLayers(kDrawing), after = ReadLayers(saved);
     EXPECT_EQ(after.current, before.current);
     EXPECT_EQ(after.layers, before.layers);
-    std::string transcript = ReadFile(sandbox.WorkPath("out.txt"));
+    std::string transcript = standin::FileText(sandbox.WorkPath("out.txt"));
     EXPECT_THAT(transcript, ::testing::HasSubstr(Utf8(u8"已隔离 2 个图层.图层 Tavolo 2 为当前图层.\n")));
     EXPECT_THAT(transcript, ::testing::HasSubstr(Utf8(u8"已恢复由 LAYISO 命令隔离的图层.")));
 }
@@ -164,7 +153,7 @@ TEST_F(LayerRemovalOnARealDrawing, MergedLayerHandsItsObjectsToTheTarget) {
     // 8D is a polyline on layer "Tavolo 2".
     std::string saved = RunAndSave(sandbox, "LAYMRG\n::pick 8D\n\nT\n0\nY\n");
     LayerTable before = ReadLayers(kDrawing), after = ReadLayers(saved);
-    EXPECT_EQ(after.layers.count("Tavolo 2"), 0u) << ReadFile(sandbox.WorkPath("out.txt"));
+    EXPECT_EQ(after.layers.count("Tavolo 2"), 0u) << standin::FileText(sandbox.WorkPath("out.txt"));
     before.layers.erase("Tavolo 2");
     EXPECT_EQ(after.layers, before.layers);
     std::map<std::string, std::string> entitiesBefore = ReadEntityLayers(kDrawing);
@@ -177,14 +166,15 @@ TEST_F(LayerRemovalOnARealDrawing, MergedLayerHandsItsObjectsToTheTarget) {
         EXPECT_EQ(entitiesAfter[handle], layer == "Tavolo 2" ? "0" : layer);
     }
     EXPECT_EQ(moved, 7);
-    EXPECT_THAT(ReadFile(sandbox.WorkPath("out.txt")), ::testing::HasSubstr(Utf8(u8"已删除1个图层。")));
+    EXPECT_THAT(standin::FileText(sandbox.WorkPath("out.txt")),
+                ::testing::HasSubstr(Utf8(u8"已删除1个图层。")));
 }
 
 TEST_F(LayerRemovalOnARealDrawing, DeletedLayerTakesItsObjectsAlong) {
     standin::TestRoot sandbox;
     std::string saved = RunAndSave(sandbox, "LAYDEL\n::pick 8D\n\nY\n");
     LayerTable before = ReadLayers(kDrawing), after = ReadLayers(saved);
-    EXPECT_EQ(after.layers.count("Tavolo 2"), 0u) << ReadFile(sandbox.WorkPath("out.txt"));
+    EXPECT_EQ(after.layers.count("Tavolo 2"), 0u) << standin::FileText(sandbox.WorkPath("out.txt"));
     before.layers.erase("Tavolo 2");
     EXPECT_EQ(after.layers, before.layers);
     EXPECT_EQ(after.current, before.current);
@@ -208,9 +198,9 @@ TEST_F(LayerStatesOnARealDrawing, ARestoredStateGivesBackEveryLayerAndTheCurrent
                             "S\n0\n\n"
                             "LMAN\n::choose 1042 LAYER_STATE1\n::click 1037\n::click 1039\n");
     LayerTable before = ReadLayers(kDrawing), after = ReadLayers(saved);
-    EXPECT_EQ(after.layers, before.layers) << ReadFile(sandbox.WorkPath("out.txt"));
+    EXPECT_EQ(after.layers, before.layers) << standin::FileText(sandbox.WorkPath("out.txt"));
     EXPECT_EQ(after.current, before.current);
-    std::string text = ReadFile(saved);
+    std::string text = standin::FileText(saved);
     int states = 0;
     for (std::size_t at = text.find("{LAYER_STATE1"); at != std::string::npos;
          at = text.find("{LAYER_STATE1", at + 1))

@@ -1,5 +1,6 @@
 // Typed values of one ini-file section: what each writer puts into the file, what each reader
 // gives for present, missing and malformed values, and the explicit-section members.
+#include "standin/testfiles.h"
 #include "standin/testroot.h"
 
 #include <toolbelt/ini_settings.h>
@@ -14,16 +15,11 @@ namespace {
 
 using ::testing::HasSubstr;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
 class IniSettings : public ::testing::Test {
 protected:
     IniSettings() : settings_(sandbox_.WindowsWorkPath("settings.ini").c_str(), "VORLEXCMD") {}
 
-    std::string File() { return ReadFile(sandbox_.WorkPath("settings.ini")); }
+    std::string File() { return standin::FileText(sandbox_.WorkPath("settings.ini")); }
 
     standin::TestRoot sandbox_;
     CIniSettings settings_;

@@ -2,6 +2,7 @@
 // folder, with the resource module beside it, registers its names and answers a LISP call.
 #include "runtime_test_support.h"
 
+#include "standin/testfiles.h"
 #include "standin/testroot.h"
 
 #include <gmock/gmock.h>
@@ -17,11 +18,6 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
 TEST(Program, LoadsTheLibraryAndRunsAScript) {
     standin::TestRoot sandbox;
     std::string script = sandbox.WorkPath("session.scr");
@@ -33,8 +29,8 @@ TEST(Program, LoadsTheLibraryAndRunsAScript) {
                           sandbox.WorkPath("out.txt") + "' 2>'" + sandbox.WorkPath("err.txt") + "'";
     int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WEXITSTATUS(raw), 0) << ReadFile(sandbox.WorkPath("err.txt"));
-    std::string text = ReadFile(transcript);
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << standin::FileText(sandbox.WorkPath("err.txt"));
+    std::string text = standin::FileText(transcript);
     EXPECT_THAT(text, HasSubstr("Project loaded.")) << text;
     EXPECT_THAT(text, HasSubstr("(\"walls\" \"doors\" \"windows\")")) << text;
     EXPECT_THAT(text, Not(HasSubstr("== message box"))) << "the resource module is beside the library";

@@ -1,6 +1,7 @@
 // vorl.exe running the text commands on the texts of one layer of a real drawing and saving it; an
 // independent DXF reader checks the saved file.
 #include "host_test_support.h"
+#include "standin/testfiles.h"
 #include "standin/testroot.h"
 
 #include <gmock/gmock.h>
@@ -24,11 +25,6 @@ const std::string kDrawing = std::string(VORL_SHARED_DIR) + "/fixtures/dxf/r2000
 const std::string kUtf8Drawing = std::string(VORL_SHARED_DIR) + "/fixtures/dxf/r2018-example.dxf";
 // The texts of layer "Tavolo 3": two attribute definitions, an MTEXT and two TEXTs.
 const char* const kSelectLayerTexts = "::select 178 179 17B 185 4E3\n";
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 // handle: field name: value, for the texts of layer "Tavolo 3" as ezdxf reads them.
 using LayerTexts = std::map<std::string, std::map<std::string, std::string>>;
@@ -76,7 +72,8 @@ protected:
                               "/vorl.exe' '" + drawing + "' --script '" + script + "' --save '" + saved +
                               "' >'" + sandbox_.WorkPath("out.txt") + "' 2>&1";
         int raw = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFile(sandbox_.WorkPath("out.txt"));
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0)
+            << standin::FileText(sandbox_.WorkPath("out.txt"));
         return saved;
     }
 

@@ -1,5 +1,6 @@
 // Windows and messages across processes, with a second process (window_peer.cpp).
 #include "window_test_support.h"
+#include "standin/testfiles.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 extern char** environ;
@@ -149,13 +149,6 @@ void WriteFile(const std::string& path, const std::string& text) {
     file << text;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 class WindowsAcrossProcesses : public WindowTest {};
 
 TEST_F(WindowsAcrossProcesses, MessageNamesHaveOneNumberInEveryProcess) {
@@ -170,7 +163,7 @@ TEST_F(WindowsAcrossProcesses, MessageNamesHaveOneNumberInEveryProcess) {
     EXPECT_EQ(peer.Wait(), 0);
     EXPECT_EQ(std::to_string(RegisterWindowMessageA("OTHER")), other);
 
-    EXPECT_EQ(ReadFile(standin::MessageNameFile()), "C000 First\nC001 AliasEditMSG\nC002 Other\n");
+    EXPECT_EQ(standin::FileText(standin::MessageNameFile()), "C000 First\nC001 AliasEditMSG\nC002 Other\n");
 
     const std::string longest(255, 'n');
     struct Case {
@@ -347,7 +340,7 @@ TEST_F(WindowsAcrossProcesses, DamagedMessageNamesAreSkippedAndKept) {
     WriteFile(standin::MessageNameFile(), "garbage\nC005 Known\nZZZZ bad\n1234 low\nC00");
     EXPECT_EQ(RegisterWindowMessageA("known"), 0xC005u);
     EXPECT_EQ(RegisterWindowMessageA("garbage"), 0xC006u);
-    EXPECT_EQ(ReadFile(standin::MessageNameFile()),
+    EXPECT_EQ(standin::FileText(standin::MessageNameFile()),
               "garbage\nC005 Known\nZZZZ bad\n1234 low\nC00\nC006 garbage\n");
 }
 
