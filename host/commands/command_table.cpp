@@ -27,7 +27,7 @@ const HostCommand kCommands[] = {
     {"DRAWORDER", RunDraworder, true}, {"MIRROR", RunMirror, true},
     {"TEXT", RunText, true},           {"DDLMODES", RunDdlmodes, true},
     {"WIPEOUT", RunWipeout, true},     {"AREA", RunArea, true},
-    {"UCSICON", RunUcsicon, true},
+    {"UCSICON", RunUcsicon, true},     {"OFFSET", RunOffset, true},
 };
 
 } // namespace

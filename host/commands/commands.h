@@ -44,6 +44,7 @@ CommandTask RunDraworder(Context& context);
 CommandTask RunWipeout(Context& context);
 CommandTask RunArea(Context& context);
 CommandTask RunUcsicon(Context& context);
+CommandTask RunOffset(Context& context);
 
 // An entry of the drawing's class list, for the object types of later releases that the host makes.
 struct ClassEntry {
