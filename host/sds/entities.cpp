@@ -4,6 +4,7 @@
 
 #include "commands/undo.h"
 #include "database/default_groups.h"
+#include "database/dimstyle_arrows.h"
 #include "database/mtext_direction.h"
 
 #include "host/entity_data.h"
@@ -270,12 +271,16 @@ int MakeEntity(const ResultBuffer* list, EntityName* result) {
         refusal = CompleteNewObject(*drawing, groups, 0);
     if (!refusal && given.hasXdata)
         refusal = MergeXdata(*drawing, groups, given.xdata);
+    if (!refusal && table == Table::Dimstyle)
+        refusal = CheckDimstyleArrows(*drawing, groups);
     if (refusal) {
         pending.Clear();
         return Fail(refusal->errnoValue);
     }
 
     if (role == ObjectRole::Record) {
+        if (table == Table::Dimstyle)
+            StoreDimstyleArrows(*drawing, groups);
         Slot slot = AppendRecord(*drawing, *table, std::move(groups));
         if (result)
             *result = Session::NameOf(*drawing, slot);
@@ -450,6 +455,9 @@ int sds_entmod(const ResultBuffer* list) {
             if (*table == Table::Layer && oldName == "0")
                 return Fail(kErrnoInvalidSymbolName);
         }
+        if (table == Table::Dimstyle)
+            if (std::optional<Refusal> refusal = CheckDimstyleArrows(drawing, edited))
+                return Fail(refusal->errnoValue);
     }
     if (IsBlockBegin(drawing, object)) {
         const Group* name = FirstGroup(edited, 2);
@@ -466,6 +474,8 @@ int sds_entmod(const ResultBuffer* list) {
     UndoStep step(drawing, "ENTMOD");
     if (role == ObjectRole::Entity && IsEntity(drawing, object))
         MakeMissingLayer(drawing, edited);
+    if (table == Table::Dimstyle)
+        StoreDimstyleArrows(drawing, edited);
     if (edited == object.groups())
         return STATUS_OK;
     // A record or block that takes a new name takes its references along.

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -113,6 +114,37 @@ TEST(DimensionStylesOnARealDrawing, TravelIntoANewDrawing) {
         saved + "' > '" + answer + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << standin::FileText(sandbox.WorkPath("err.txt"));
     EXPECT_EQ(standin::FileText(answer), "2.5 2.5 0.625 1 44\n");
+}
+
+TEST(DimensionStylesOnARealDrawing, ArrowheadsTravelAsTheirBlocks) {
+    if (!std::filesystem::exists(kDrawing))
+        GTEST_SKIP() << "the fixture " << kDrawing << " is not there";
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
+        GTEST_SKIP() << "the ezdxf reader (python3-ezdxf) is not installed";
+    standin::TestRoot sandbox;
+    std::string styles = sandbox.WorkPath("styles.dim");
+    RunVorl(sandbox,
+            "DIMEX\n::choosemany 1013 ISO-25\n::settext 1011 " + styles + "\n::click 1017\n::click 1\n");
+    // The exported style given built-in arrowheads, one of them without its "_".
+    std::istringstream exported(ReadFile(styles));
+    std::string edited, line;
+    while (std::getline(exported, line)) {
+        for (auto [key, arrow] :
+             {std::pair{"DIMBLK ", "_DOT"}, {"DIMBLK1 ", "OBLIQUE"}, {"DIMBLK2 ", "_ARCHTICK"}})
+            if (line.rfind(key, 0) == 0)
+                line = key + std::string(arrow) + "\r";
+        edited += line + "\n";
+    }
+    std::ofstream(styles, std::ios::binary) << edited;
+    std::string saved = sandbox.WorkPath("new.dxf");
+    RunVorl(sandbox, "DIMIM\n::settext 1023 " + styles + "\n::click 1\n", saved, "");
+    std::string answer = sandbox.WorkPath("answer.txt");
+    std::string command =
+        "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); a=d.audit(); "
+        "s=d.dimstyles.get('ISO-25'); print(len(a.errors), s.dxf.dimblk, s.dxf.dimblk1, s.dxf.dimblk2)\" '" +
+        saved + "' > '" + answer + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(sandbox.WorkPath("err.txt"));
+    EXPECT_EQ(ReadFile(answer), "0 _DOT _OBLIQUE _ARCHTICK\n");
 }
 
 TEST(ExtendedDataOnARealDrawing, EnteredListedAndSaved) {

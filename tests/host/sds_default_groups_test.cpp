@@ -3,6 +3,7 @@
 #include "host_test_support.h"
 #include "sds_support.h"
 
+#include "commands/undo.h"
 #include "database/default_groups.h"
 #include "selection/filter.h"
 
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
 namespace host {
@@ -140,6 +142,108 @@ TEST_F(DefaultGroupsTest, ArrowPointersAreListedAsBlockNames) {
     HostList list(sds_tblsearch("DIMSTYLE", "ISO-25", 0));
     EXPECT_EQ(list.Text(6), "*Model_Space");
     EXPECT_EQ(list.Find(343), nullptr);
+}
+
+// The arrow blocks the independent reader finds in a style of a saved file: DIMBLK, DIMBLK1 and
+// DIMBLK2 separated by "|"; empty when python3-ezdxf is not installed.
+std::string ArrowsRead(const std::string& path, const std::string& style) {
+    std::string command = "/usr/bin/python3 -c \"import ezdxf,sys\n"
+                          "s = ezdxf.readfile(sys.argv[1]).dimstyles.get(sys.argv[2])\n"
+                          "print('|'.join((s.dxf.dimblk, s.dxf.dimblk1, s.dxf.dimblk2)))\" '" +
+                          path + "' '" + style + "' 2>&1";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+// The name of the block record a stored arrow pointer (342 to 344) names, "" for none.
+std::string PointedBlock(const Drawing& drawing, const DbObject& style, int code) {
+    const Group* pointer = style.Find(code);
+    const DbObject* record = pointer ? drawing.Object(drawing.FindHandle(pointer->pointer())) : nullptr;
+    return record ? std::string(record->Text(2)) : "";
+}
+
+TEST_F(DefaultGroupsTest, ArrowNamesAreStoredAsPointersToTheirBlocks) {
+    Drawing& drawing = session_.drawing();
+    std::string before = WriteDxf(drawing);
+    Slot slot = drawing.FindRecord(Table::Dimstyle, "ISO-25");
+    HostList style(sds_tblsearch("DIMSTYLE", "ISO-25", 0));
+    ASSERT_TRUE(style);
+    // Built-in arrowheads by either spelling (their blocks made), the default one, a block of the
+    // drawing.
+    HostList change(sds_buildlist(-1, &style.Find(-1)->value.name, 5, "_DOT", 6, "oblique", 7, "", 0));
+    ASSERT_EQ(sds_entmod(change.get()), STATUS_OK);
+    const DbObject& stored = *drawing.Object(slot);
+    for (int code : {5, 6, 7})
+        EXPECT_EQ(stored.Find(code), nullptr) << code;
+    EXPECT_EQ(PointedBlock(drawing, stored, 342), "_DOT");
+    EXPECT_EQ(PointedBlock(drawing, stored, 343), "_OBLIQUE");
+    EXPECT_EQ(stored.Find(344), nullptr);
+    const BlockDef* dot = drawing.FindBlock("_DOT");
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(drawing.Object(drawing.container(dot->container).slots[1])->type(), "LWPOLYLINE");
+    HostList list(sds_tblsearch("DIMSTYLE", "ISO-25", 0));
+    EXPECT_EQ(list.Text(5), "_DOT");
+    EXPECT_EQ(list.Text(6), "_OBLIQUE");
+    EXPECT_EQ(list.Text(7), "");
+
+    // The whole list given back keeps the pointers; a block of the drawing is found by its name.
+    std::size_t blocks = drawing.blocks().size();
+    ASSERT_EQ(sds_entmod(list.get()), STATUS_OK);
+    EXPECT_EQ(drawing.Object(slot)->Find(5), nullptr);
+    EXPECT_EQ(PointedBlock(drawing, *drawing.Object(slot), 342), "_DOT");
+    EXPECT_EQ(PointedBlock(drawing, *drawing.Object(slot), 343), "_OBLIQUE");
+    EXPECT_EQ(drawing.blocks().size(), blocks);
+    HostList block(sds_buildlist(-1, &style.Find(-1)->value.name, 7, "BLOKO", 0));
+    ASSERT_EQ(sds_entmod(block.get()), STATUS_OK);
+    EXPECT_EQ(PointedBlock(drawing, *drawing.Object(slot), 344), "bloko");
+
+    std::string path = session_.WorkPath("arrows.dxf");
+    std::string error;
+    ASSERT_TRUE(WriteDxfFile(drawing, path, &error)) << error;
+    if (std::optional<testing::Audit> audit = testing::AuditDxf(path)) {
+        EXPECT_EQ(audit->errors, 0) << audit->messages;
+        EXPECT_EQ(ArrowsRead(path, "ISO-25"), "_DOT|_OBLIQUE|bloko\n");
+    }
+
+    // Each change is one undo step, the arrow blocks made with it.
+    UndoLog::Get().UndoUnits(drawing, 3);
+    EXPECT_EQ(drawing.FindBlock("_DOT"), nullptr);
+    EXPECT_EQ(WriteDxf(drawing), before);
+}
+
+TEST_F(DefaultGroupsTest, AStyleNamingNoBlockIsRefusedAndReleaseTwelveKeepsTheNames) {
+    Drawing& drawing = session_.drawing();
+    HostList missing(sds_buildlist(TYPE_GROUP0, "DIMSTYLE", 2, "PFEIL", 70, 0, 5, "NOSUCH", 6, "_DOT", 0));
+    EXPECT_EQ(sds_entmake(missing.get()), STATUS_ERROR);
+    EXPECT_EQ(testing::Errno(), 39);
+    EXPECT_EQ(drawing.FindRecord(Table::Dimstyle, "PFEIL"), 0u);
+    EXPECT_EQ(drawing.FindBlock("_DOT"), nullptr);
+    HostList shown(sds_tblsearch("DIMSTYLE", "ISO-25", 0));
+    HostList change(sds_buildlist(-1, &shown.Find(-1)->value.name, 5, "NOSUCH", 0));
+    EXPECT_EQ(sds_entmod(change.get()), STATUS_ERROR);
+    EXPECT_EQ(testing::Errno(), 39);
+
+    HostList made(sds_buildlist(TYPE_GROUP0, "DIMSTYLE", 2, "PFEIL", 70, 0, 5, "ArchTick", 0));
+    ASSERT_EQ(sds_entmake(made.get()), STATUS_OK);
+    const DbObject& style = *drawing.Object(drawing.FindRecord(Table::Dimstyle, "PFEIL"));
+    EXPECT_EQ(PointedBlock(drawing, style, 342), "_ARCHTICK");
+    EXPECT_EQ(style.Find(5), nullptr);
+
+    std::string error;
+    Drawing* old = session_.Open(testing::FixtureFolder() + "/r12-leader.dxf", &error);
+    ASSERT_NE(old, nullptr) << error;
+    HostList plain(sds_buildlist(TYPE_GROUP0, "DIMSTYLE", 2, "PFEIL", 70, 0, 5, "_DOT", 0));
+    ASSERT_EQ(sds_entmake(plain.get()), STATUS_OK);
+    const DbObject& kept = *old->Object(old->FindRecord(Table::Dimstyle, "PFEIL"));
+    EXPECT_EQ(kept.Text(5), "_DOT");
+    EXPECT_EQ(kept.Find(342), nullptr);
+    EXPECT_EQ(old->FindBlock("_DOT"), nullptr);
 }
 
 TEST_F(DefaultGroupsTest, FilterTestsAnAbsentGroupWithItsDefault) {
