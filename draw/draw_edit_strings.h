@@ -44,3 +44,9 @@
 #define IDS_SPLINE_PICK 2628          // "\n选择样条曲线或[设置转换参数[S]]:"
 #define IDS_ARCSUM_TOTAL 2629         // "\n总长 = %.2f ."
 #define IDS_SPLINE_ZERO_DISTANCE 2630 // "\n起始点距离应大于0!"
+
+// Extended trim.
+#define IDS_EXTRIM_BOUNDARY 2458      // "\n请点选一个 多段线，线，圆，弧 作为裁剪边界..."
+#define IDS_EXTRIM_SIDE 2459          // "\n请选择修剪一边:"
+#define IDS_EXTRIM_SELF_CROSSING 2460 // "\n选择的实体不能有自相交的边."
+#define IDS_EXTRIM_CROSSING_POLYGON 2461 // "\n无效处理. Crossing polygon 不能自相交."

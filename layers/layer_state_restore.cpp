@@ -62,27 +62,6 @@ void CheckSavedLinetype(LayerStateRecord& record) {
     record.linetypeChanged = 0;
 }
 
-// The items of one "-layer" run, appended at their end.
-class CommandItems {
-public:
-    CommandItems() = default;
-    CommandItems(const CommandItems&) = delete;
-    CommandItems& operator=(const CommandItems&) = delete;
-    ~CommandItems() { sds_relrb(m_head); }
-    void Add(ResultBuffer* item) {
-        if (!item)
-            return;
-        *m_tail = item;
-        m_tail = &item->next;
-    }
-    void AddText(const char* text) { Add(NewTextGroup(TYPE_STRING, text)); }
-    const ResultBuffer* Head() const { return m_head; }
-
-private:
-    ResultBuffer* m_head = nullptr;
-    ResultBuffer** m_tail = &m_head;
-};
-
 } // namespace
 
 int ReadLayerStateOptions() {

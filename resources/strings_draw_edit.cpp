@@ -41,5 +41,9 @@ TOOLBELT_RESOURCE_PART(strings_draw_edit) = {
             {IDS_MPEDIT_WIDTH, "输入所有分段的新宽度: "},
             {IDS_MPEDIT_CONVERT, "转换直线和圆弧为多段线吗? [Yes/No] <Yes>: "},
             {IDS_MPEDIT_NOTHING, "没有选择."},
+            {IDS_EXTRIM_BOUNDARY, "\n请点选一个 多段线，线，圆，弧 作为裁剪边界..."},
+            {IDS_EXTRIM_SIDE, "\n请选择修剪一边:"},
+            {IDS_EXTRIM_SELF_CROSSING, "\n选择的实体不能有自相交的边."},
+            {IDS_EXTRIM_CROSSING_POLYGON, "\n无效处理. Crossing polygon 不能自相交."},
         },
 };

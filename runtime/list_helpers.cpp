@@ -150,3 +150,43 @@ int SelectEntitiesOnLayer(const char* layerName, SelectionSetName* selection) {
     pattern.ReleaseBuffer();
     return status;
 }
+
+CommandItems::~CommandItems() { sds_relrb(m_head); }
+
+void CommandItems::Add(ResultBuffer* item) {
+    if (!item)
+        return;
+    *m_tail = item;
+    while (item->next)
+        item = item->next;
+    m_tail = &item->next;
+}
+
+void CommandItems::AddText(const char* text) {
+    ResultBuffer* node = nullptr;
+    NewStringResultBuffer(TYPE_STRING, text, &node);
+    Add(node);
+}
+
+void CommandItems::AddPoint(int type, const Point3 point) {
+    ResultBuffer* node = sds_newrb(type);
+    if (node)
+        CopyPoint(node->value.point, point);
+    Add(node);
+}
+
+void CommandItems::AddName(const EntityName& entity) {
+    ResultBuffer* node = sds_newrb(TYPE_ENAME);
+    if (node)
+        node->value.name = entity;
+    Add(node);
+}
+
+void CommandItems::AddReal(double value) {
+    ResultBuffer* node = sds_newrb(TYPE_REAL);
+    if (node)
+        node->value.real = value;
+    Add(node);
+}
+
+int CommandItems::Run() const { return sds_cmd(m_head); }

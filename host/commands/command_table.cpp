@@ -28,6 +28,7 @@ const HostCommand kCommands[] = {
     {"TEXT", RunText, true},           {"DDLMODES", RunDdlmodes, true},
     {"WIPEOUT", RunWipeout, true},     {"AREA", RunArea, true},
     {"UCSICON", RunUcsicon, true},     {"OFFSET", RunOffset, true},
+    {"ZOOM", RunZoom, false},
 };
 
 } // namespace

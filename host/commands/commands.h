@@ -45,6 +45,7 @@ CommandTask RunWipeout(Context& context);
 CommandTask RunArea(Context& context);
 CommandTask RunUcsicon(Context& context);
 CommandTask RunOffset(Context& context);
+CommandTask RunZoom(Context& context);
 
 // An entry of the drawing's class list, for the object types of later releases that the host makes.
 struct ClassEntry {

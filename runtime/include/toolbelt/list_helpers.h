@@ -47,3 +47,27 @@ CString EscapeWildcards(const char* name);
 // sds_ssget "X" and a filter on group 8 that matches that name alone. STATUS_OK with the set, which
 // the caller frees; another status (no set) when nothing lies on the layer.
 int SelectEntitiesOnLayer(const char* layerName, SelectionSetName* selection);
+
+// The items of one sds_cmd call, appended at their end and released with the object.
+class CommandItems {
+public:
+    CommandItems() = default;
+    CommandItems(const CommandItems&) = delete;
+    CommandItems& operator=(const CommandItems&) = delete;
+    ~CommandItems();
+
+    // Takes the node (or chain); a null one is left out.
+    void Add(ResultBuffer* item);
+    void AddText(const char* text);
+    // A TYPE_POINT or TYPE_POINT3D item.
+    void AddPoint(int type, const Point3 point);
+    void AddName(const EntityName& entity);
+    void AddReal(double value);
+    const ResultBuffer* Head() const { return m_head; }
+    // The host's status of sds_cmd with the items.
+    int Run() const;
+
+private:
+    ResultBuffer* m_head = nullptr;
+    ResultBuffer** m_tail = &m_head;
+};
