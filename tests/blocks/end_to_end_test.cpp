@@ -126,7 +126,7 @@ TEST(DimensionStylesOnARealDrawing, ArrowheadsTravelAsTheirBlocks) {
     RunVorl(sandbox,
             "DIMEX\n::choosemany 1013 ISO-25\n::settext 1011 " + styles + "\n::click 1017\n::click 1\n");
     // The exported style given built-in arrowheads, one of them without its "_".
-    std::istringstream exported(ReadFile(styles));
+    std::istringstream exported(standin::FileText(styles));
     std::string edited, line;
     while (std::getline(exported, line)) {
         for (auto [key, arrow] :
@@ -143,8 +143,8 @@ TEST(DimensionStylesOnARealDrawing, ArrowheadsTravelAsTheirBlocks) {
         "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); a=d.audit(); "
         "s=d.dimstyles.get('ISO-25'); print(len(a.errors), s.dxf.dimblk, s.dxf.dimblk1, s.dxf.dimblk2)\" '" +
         saved + "' > '" + answer + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(sandbox.WorkPath("err.txt"));
-    EXPECT_EQ(ReadFile(answer), "0 _DOT _OBLIQUE _ARCHTICK\n");
+    ASSERT_EQ(std::system(command.c_str()), 0) << standin::FileText(sandbox.WorkPath("err.txt"));
+    EXPECT_EQ(standin::FileText(answer), "0 _DOT _OBLIQUE _ARCHTICK\n");
 }
 
 TEST(ExtendedDataOnARealDrawing, EnteredListedAndSaved) {
