@@ -120,7 +120,7 @@ CommandTask RunText(Context& context) {
                    Group::Point(10, at.x, at.y, at.z),
                    Group::Real(40, height),
                    Group::Text(1, contents.text),
-                   Group::Real(50, angle),
+                   Group::Real(50, angle * 180 / std::numbers::pi), // kept in degrees, as ARC and INSERT
                    Group::Real(41, widthFactor),
                    Group::Real(51, StyleReal(style, 50, 0.0)),
                    Group::Text(7, TextVariable("TEXTSTYLE"))};

@@ -56,7 +56,7 @@ TEST_F(TextCommandTest, EachPromptTakesItsAnswerAndTheHeightBecomesTextsize) {
     EXPECT_EQ(Object(text).Find(1)->text(), "  A \xd6\xd0 ");
     EXPECT_EQ(Point(text, 10), "1,2,0");
     EXPECT_DOUBLE_EQ(Real(text, 40), 3.5);
-    EXPECT_NEAR(Real(text, 50), std::numbers::pi / 6, 1e-12);
+    EXPECT_NEAR(Real(text, 50), 30, 1e-12); // degrees, as the drawing keeps angles
     EXPECT_EQ(Object(text).Find(8)->text(), "NOTES");
     EXPECT_EQ(Object(text).Find(62)->integer(), 5);
     EXPECT_EQ(Object(text).Find(7)->text(), "Standard");
@@ -76,7 +76,7 @@ TEST_F(TextCommandTest, EnterTakesTextsizeAndTheLastRotationAndAPointGivesBoth) 
               STATUS_OK);
     Slot first = Last();
     EXPECT_DOUBLE_EQ(Real(first, 40), 6);
-    EXPECT_NEAR(Real(first, 50), std::numbers::pi / 2, 1e-12);
+    EXPECT_NEAR(Real(first, 50), 90, 1e-12);
     ASSERT_EQ(Run({{TYPE_STRING, "._text"},
                    PointItem(TYPE_POINT, 5, 0),
                    {TYPE_STRING, ""},
@@ -86,7 +86,7 @@ TEST_F(TextCommandTest, EnterTakesTextsizeAndTheLastRotationAndAPointGivesBoth) 
     Slot second = Last();
     ASSERT_NE(second, first);
     EXPECT_DOUBLE_EQ(Real(second, 40), 6);
-    EXPECT_NEAR(Real(second, 50), std::numbers::pi / 2, 1e-12);
+    EXPECT_NEAR(Real(second, 50), 90, 1e-12);
     EXPECT_THAT(Transcript(), HasSubstr("Specify rotation angle of text <90>: "));
 }
 
@@ -153,7 +153,7 @@ TEST_F(TextCommandTest, PointsAreTakenInTheUsersSystemAndOneUndoTakesTheTextBack
               STATUS_OK);
     Slot text = Last();
     EXPECT_EQ(Point(text, 10), "100,5,0");
-    EXPECT_NEAR(Real(text, 50), std::numbers::pi / 2, 1e-12);
+    EXPECT_NEAR(Real(text, 50), 90, 1e-12);
     Words({"U"});
     const DbObject* undone = drawing().Object(text);
     EXPECT_TRUE(!undone || undone->erased());
