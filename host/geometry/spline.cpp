@@ -119,6 +119,13 @@ double Spline::Size() const {
 }
 
 std::vector<Vec3> Spline::Sample(double sagitta) const {
+    std::vector<Vec3> points;
+    for (const SamplePoint& sample : SampleWithParams(sagitta))
+        points.push_back(sample.point);
+    return points;
+}
+
+std::vector<Spline::SamplePoint> Spline::SampleWithParams(double sagitta) const {
     // Each knot span in equal steps, then halved where the curve leaves the chord by more than sagitta.
     std::vector<double> params;
     const int perSpan = degree_ == 1 ? 1 : 8;
@@ -133,8 +140,8 @@ std::vector<Vec3> Spline::Sample(double sagitta) const {
         }
     }
     params.push_back(ParamEnd());
-    std::vector<Vec3> points;
-    points.push_back(At(params.front()));
+    std::vector<SamplePoint> samples;
+    samples.push_back({params.front(), At(params.front())});
     struct Interval {
         double a, b;
         Vec3 pa, pb;
@@ -153,17 +160,17 @@ std::vector<Vec3> Spline::Sample(double sagitta) const {
                 stack.push_back({interval.a, middle, interval.pa, pm, interval.depth + 1});
                 continue;
             }
-            points.push_back(interval.pb);
+            samples.push_back({interval.b, interval.pb});
         }
     }
-    return points;
+    return samples;
 }
 
 std::vector<Vec3> Spline::EvenPoints(int count, bool closed) const {
-    const std::vector<Vec3> dense = Sample(Size() * 1e-7);
+    const std::vector<SamplePoint> dense = SampleWithParams(Size() * 1e-7);
     std::vector<double> lengths(1, 0.0);
     for (size_t i = 1; i < dense.size(); ++i) {
-        lengths.push_back(lengths.back() + Distance(dense[i - 1], dense[i]));
+        lengths.push_back(lengths.back() + Distance(dense[i - 1].point, dense[i].point));
     }
     const double total = lengths.back();
     const int intervals = closed ? count : count - 1;
@@ -174,11 +181,15 @@ std::vector<Vec3> Spline::EvenPoints(int count, bool closed) const {
         while (segment + 1 < lengths.size() && lengths[segment] < target) {
             ++segment;
         }
+        if (i == 0 || (!closed && i == count - 1)) {
+            points.push_back(i == 0 ? dense.front().point : dense.back().point);
+            continue;
+        }
+        // The point of the curve itself (not of the chord) at the place along the sampled length.
         const double span = lengths[segment] - lengths[segment - 1];
         const double f = span > 0.0 ? std::clamp((target - lengths[segment - 1]) / span, 0.0, 1.0) : 0.0;
-        points.push_back(i == 0 ? dense.front()
-                                : (!closed && i == count - 1 ? dense.back()
-                                                             : Lerp(dense[segment - 1], dense[segment], f)));
+        points.push_back(
+            At(dense[segment - 1].param + (dense[segment].param - dense[segment - 1].param) * f));
     }
     return points;
 }

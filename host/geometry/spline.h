@@ -30,13 +30,21 @@ public:
 
     // Points along the curve, end points included, with a chord error of at most sagitta.
     std::vector<Vec3> Sample(double sagitta) const;
-    // Count points at equal distances along the curve, end points included (count >= 2); for a closed
-    // curve the end point, which repeats the start, is left out and the points share the whole length.
+    // Count points of the curve at equal distances along it, end points included (count >= 2); for a
+    // closed curve the end point, which repeats the start, is left out and the points share the whole
+    // length.
     std::vector<Vec3> EvenPoints(int count, bool closed) const;
     // The size of the control polygon's bounding box, for relative tolerances.
     double Size() const;
 
 private:
+    struct SamplePoint {
+        double param;
+        Vec3 point;
+    };
+    // The samples of Sample with the parameter of each.
+    std::vector<SamplePoint> SampleWithParams(double sagitta) const;
+
     int degree_ = 1;
     std::vector<double> knots_;
     std::vector<Vec3> controls_;

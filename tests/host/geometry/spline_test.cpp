@@ -102,7 +102,7 @@ TEST(Spline, EvenPointsShareTheLength) {
         // On a quarter circle equal lengths mean equal angles: 15 degrees apart.
         const double angle = std::atan2(open[i].y, open[i].x);
         EXPECT_NEAR(angle, kPi / 2 * static_cast<double>(i) / 6.0, 1e-5) << i;
-        EXPECT_NEAR(Length(open[i]), 1.0, 1e-6);
+        EXPECT_NEAR(Length(open[i]), 1.0, 1e-12) << i << ": a point of the curve itself, not of a chord";
     }
     const std::vector<Vec3> closed = spline->EvenPoints(3, true);
     ASSERT_EQ(closed.size(), 3u);
