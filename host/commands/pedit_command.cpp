@@ -60,11 +60,18 @@ std::optional<Polyline2d> CurveAsPolyline(const Drawing& drawing, const DbObject
     if (shape.pieces.size() != 1 || shape.pieces[0].kind != Piece::Kind::Arc)
         return std::nullopt;
     const Piece& arc = shape.pieces[0];
-    if (std::fabs(arc.sweep) >= kTwoPi)
-        return std::nullopt; // a whole circle has no bulge
     Vec3 start = plane.PointFromWorld(arc.StartPoint());
-    Vec3 end = plane.PointFromWorld(arc.EndPoint());
     polyline.elevation = start.z;
+    if (std::fabs(arc.sweep) >= kTwoPi) {
+        // A whole turn has no bulge of its own: a closed polyline of two half circles, the second
+        // starting opposite the arc's start.
+        Vec3 opposite = plane.PointFromWorld(arc.At(arc.ParamBegin() + arc.sweep / 2.0));
+        double half = arc.sweep > 0 ? 1.0 : -1.0;
+        polyline.vertices = {{start.x, start.y, 0, 0, half}, {opposite.x, opposite.y, 0, 0, half}};
+        polyline.flags = 1;
+        return polyline;
+    }
+    Vec3 end = plane.PointFromWorld(arc.EndPoint());
     polyline.vertices = {{start.x, start.y, 0, 0, std::tan(arc.sweep / 4.0)}, {end.x, end.y}};
     return polyline;
 }
@@ -79,9 +86,9 @@ std::optional<std::vector<PolylineVertex>> JoinableVertices(const Drawing& drawi
     std::optional<Polyline2d> read;
     if (entity.type() == "LINE" || entity.type() == "ARC")
         read = CurveAsPolyline(drawing, entity);
-    else if (Polyline2d polyline; ReadPolyline(drawing, slot, polyline) && !polyline.closed())
+    else if (Polyline2d polyline; ReadPolyline(drawing, slot, polyline))
         read = polyline;
-    if (!read || read->DrawnVertices().size() < 2)
+    if (!read || read->closed() || read->DrawnVertices().size() < 2)
         return std::nullopt;
     const Frame plane = target.Plane();
     const Frame own = read->Plane();

@@ -5,12 +5,14 @@
 #include "commands/entity_edit.h"
 #include "commands/layer_records.h"
 #include "commands/polylines.h"
+#include "geometry/entity_geometry.h"
 #include "input/selection_sets.h"
 #include "host/session.h"
 
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace host::testing {
 namespace {
@@ -135,6 +137,31 @@ TEST_F(PeditTest, LinesAndArcsBecomeNewLightPolylinesWhenTheUserAgrees) {
     EXPECT_EQ(Pedit({{TYPE_ENAME, Name(arc)}, {TYPE_STRING, ""}, {TYPE_STRING, ""}}), STATUS_OK);
     EXPECT_TRUE(Object(arc).erased());
     EXPECT_THAT(Texts(drawing().LastEntity()), ElementsAre("2,0 b0.41421", "0,2"));
+}
+
+TEST_F(PeditTest, AnArcOfAWholeTurnBecomesAClosedPolylineOfTwoHalfCircles) {
+    Slot arc = Arc(1, 1, 2, 0, 360);
+    EXPECT_EQ(Pedit({{TYPE_ENAME, Name(arc)}, {TYPE_STRING, "_yes"}, {TYPE_STRING, "_exit"}}), STATUS_OK);
+    EXPECT_TRUE(Object(arc).erased());
+    Slot made = drawing().LastEntity();
+    EXPECT_EQ(Object(made).type(), "LWPOLYLINE");
+    EXPECT_EQ(Object(made).Find(70)->integer() & 1, 1);
+    EXPECT_THAT(Texts(made), ElementsAre("3,1 b1.00000", "-1,1 b1.00000"));
+    double length = 0, area = 0;
+    ASSERT_TRUE(MeasureEntityArea(drawing(), Object(made), length, area));
+    EXPECT_NEAR(length, 4 * std::numbers::pi, 1e-9);
+    EXPECT_NEAR(area, 4 * std::numbers::pi, 1e-9);
+    // Being closed, such a turn (start and end angle equal) joins no polyline, even one ending on it.
+    Slot target = Polyline({{3, -5}, {3, 1}});
+    Slot turn = Arc(1, 1, 2, 0, 0);
+    EXPECT_EQ(Pedit({{TYPE_ENAME, Name(target)},
+                     {TYPE_STRING, "J"},
+                     {TYPE_ENAME, Name(turn)},
+                     {TYPE_STRING, ""},
+                     {TYPE_STRING, "X"}}),
+              STATUS_OK);
+    EXPECT_FALSE(Object(turn).erased());
+    EXPECT_THAT(Texts(target), ElementsAre("3,-5", "3,1"));
 }
 
 TEST_F(PeditTest, OpenAndCloseChangeThePolylineInPlaceWhateverItsState) {
