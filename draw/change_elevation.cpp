@@ -9,10 +9,9 @@ int C_changeZ(ResultBuffer*) {
     CCommandGuard guard;
     sds_printf("%s", (LPCTSTR)DrawText(IDS_CHANGEZ_SELECT));
     SelectionSetName selection = {};
-    if (sds_ssget(nullptr, nullptr, nullptr, nullptr, &selection) != STATUS_OK) {
-        sds_ssfree(&selection);
+    // A failed selection made no set, so there is none to free.
+    if (sds_ssget(nullptr, nullptr, nullptr, nullptr, &selection) != STATUS_OK)
         return STATUS_ERROR;
-    }
     int32_t count = 0;
     sds_sslength(&selection, &count);
     if (count > 0) {

@@ -241,10 +241,9 @@ int C_mpedit(ResultBuffer*) {
     SelectionSetName selection = {};
     int status = sds_ssget(nullptr, nullptr, nullptr, filter, &selection);
     sds_relrb(filter);
-    if (status != STATUS_OK) {
-        sds_ssfree(&selection);
+    // A failed selection made no set, so there is none to free.
+    if (status != STATUS_OK)
         return status;
-    }
     SelectionSetName working = NewSet();
     if (CollectPolylines(selection, working) == STATUS_CANCEL) {
         sds_ssfree(&selection);

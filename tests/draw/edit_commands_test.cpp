@@ -61,8 +61,10 @@ TEST(ChangeZ, EscapeAtTheElevationChangesNothingAndEmptySelectionEnds) {
     RunLines(session, {"CHANGEZ", Select({line}), "", "::escape"});
     EXPECT_EQ(DrawingText(), before);
     EXPECT_THAT(session.Transcript(), Not(HasSubstr("修改了")));
+    std::size_t freed = session.Calls().Calls("sds_ssfree").size();
     RunLines(session, {"CHANGEZ", ""});
     EXPECT_EQ(AnswerOf(session, "C:changeZ"), LINK_ERROR);
+    EXPECT_EQ(session.Calls().Calls("sds_ssfree").size(), freed) << "a failed selection made no set";
     EXPECT_EQ(DrawingText(), before);
     ExpectNothingLeft();
 }
@@ -139,6 +141,54 @@ TEST(Mpedit, LinetypeGenerationOnAndOffAndLockedLayersLeftOut) {
     EXPECT_EQ(Flags(mine), 1);
     RunLines(session, {"MPEDIT", Select({locked}), ""});
     EXPECT_THAT(session.Transcript(), HasSubstr("没有选择."));
+    ExpectNothingLeft();
+}
+
+// A conversion PEDIT refuses adds nothing: not the drawing's last object, which here is an open
+// polyline outside the selection that Close would otherwise close.
+TEST(Mpedit, AFailedConversionAddsNothingToTheWorkingSet) {
+    host::TestSession session(VORL_HOST_DIR);
+    EntityName square = Square(0, false);
+    Point3 from = {5, 0, 0}, to = {6, 0, 4};
+    EntityName slanted = runtime_testing::Make(sds_buildlist(TYPE_GROUP0, "LINE", 10, from, 11, to, 0));
+    EntityName bystander = Square(10, false);
+    RunLines(session, {"MPEDIT", Select({square, slanted}), "", "Y", "C", ""});
+    EXPECT_EQ(TextOf(slanted, 0), "LINE");
+    EXPECT_EQ(Flags(square) & 1, 1);
+    EXPECT_EQ(Flags(bystander) & 1, 0);
+    Commands pedits = CommandsNamed(session, {"_.pedit"});
+    ASSERT_EQ(pedits.size(), 2u);
+    EXPECT_EQ(pedits[0][2], "_yes");
+    EXPECT_EQ(pedits[1][2], "Close");
+    EXPECT_EQ(AnswerOf(session, "C:mpedit"), LINK_OK);
+    ExpectNothingLeft();
+}
+
+// Each option runs PEDIT only where it changes something, on the objects the previous option left:
+// Spline replaces light polylines by new heavy ones, which Decurve then edits.
+TEST(Mpedit, TheWorkingSetFollowsTheObjectsPeditPutsInPlace) {
+    host::TestSession session(VORL_HOST_DIR);
+    EntityName closed = Square(0, true), open = Square(3, false);
+    EntityName two = MakePolyline({{7, 0, 0}, {8, 0, 0}}, false);
+    RunLines(session, {"MPEDIT", Select({closed, open, two}), "", "O", "S", "D", "X"});
+    std::vector<std::string> options;
+    for (const std::vector<std::string>& pedit : CommandsNamed(session, {"_.pedit"}))
+        options.push_back(pedit[2]);
+    EXPECT_EQ(options,
+              (std::vector<std::string>{"Open", "Spline", "Spline", "Decurve", "Decurve", "Decurve"}));
+    EXPECT_EQ(Types(), "LWPOLYLINE POLYLINE POLYLINE");
+    for (const EntityName& polyline : Entities())
+        EXPECT_EQ(Flags(polyline) & (1 | 2 | 4), 0) << TextOf(polyline, 0);
+    EXPECT_TRUE(SameName(Entities()[0], two));
+    ExpectNothingLeft();
+}
+
+TEST(Mpedit, AFailedSelectionFreesNoSet) {
+    host::TestSession session(VORL_HOST_DIR);
+    Square(0, false);
+    RunLines(session, {"MPEDIT", ""});
+    EXPECT_TRUE(session.Calls().Calls("sds_ssfree").empty()) << "a failed selection made no set";
+    EXPECT_TRUE(CommandsNamed(session, {"_.pedit"}).empty());
     ExpectNothingLeft();
 }
 
