@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -143,6 +146,32 @@ void ExpectNothingLeft() {
     EXPECT_EQ(OpenUndoGroups(), 0);
     EXPECT_EQ(LiveSelectionSets(), 0u);
     EXPECT_EQ(PendingCommand(), "");
+}
+
+std::optional<std::map<std::string, std::string>> ReadLinetypesIndependently(const std::string& kind,
+                                                                             const std::string& path) {
+    // The Debian package installs for the system interpreter, not for others that may come first.
+    std::string command = "/usr/bin/python3 '" + std::string(VORL_SOURCE_DIR) +
+                          "/tests/draw/read_linetypes.py' " + kind + " '" + path + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return std::nullopt;
+    std::string output;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe))
+        output += buffer.data();
+    int status = pclose(pipe);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 2)
+        return std::nullopt;
+    std::map<std::string, std::string> linetypes;
+    std::size_t start = 0;
+    for (std::size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string line = output.substr(start, end - start);
+        std::size_t tab = line.find('\t');
+        if (tab != std::string::npos)
+            linetypes[line.substr(0, tab)] = line.substr(tab + 1);
+    }
+    return linetypes;
 }
 
 } // namespace draw_testing

@@ -8,6 +8,8 @@
 #include <sds.h>
 
 #include <array>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,5 +50,11 @@ std::size_t StrayVectors();
 std::string PendingCommand();
 // Checks that a run left no undo group open, no selection set alive and no command pending.
 void ExpectNothingLeft();
+
+// The linetypes the independent reader of python3-ezdxf finds in a linetype file (kind "lin") or a
+// DXF drawing ("dxf"): name to "description<TAB>elements" as tests/draw/read_linetypes.py prints
+// them (UTF-8); nothing when python3-ezdxf is not installed.
+std::optional<std::map<std::string, std::string>> ReadLinetypesIndependently(const std::string& kind,
+                                                                             const std::string& path);
 
 } // namespace draw_testing

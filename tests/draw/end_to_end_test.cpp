@@ -1,6 +1,8 @@
-// vorl.exe drawing a break line with the shipped symbol drawing and a Divide copy on a real drawing,
-// then saving it: the saved file holds the new objects and passes the independent DXF auditor.
+// vorl.exe running the drawing tools on a real drawing and saving it: a break line with the shipped
+// symbol drawing and a Divide copy, splines turned into lines and a text linetype made; the saved file
+// holds what they made, as an independent DXF reader sees it, and passes its auditor.
 #include "../host/host_test_support.h"
+#include "draw_test_support.h"
 #include "standin/testroot.h"
 
 #include <gmock/gmock.h>
@@ -8,10 +10,15 @@
 
 #include <sys/wait.h>
 
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 namespace {
 
@@ -57,21 +64,29 @@ Contents ReadContents(const std::string& path) {
     return contents;
 }
 
+// Runs vorl.exe on the drawing with the script (UTF-8) and saves it as "saved.dxf" in the sandbox;
+// false, with the program's output in the test's failure, when it did not end cleanly.
+bool RunAndSave(const standin::TestRoot& sandbox, const std::string& script) {
+    std::string scriptPath = sandbox.WorkPath("session.scr");
+    std::ofstream(scriptPath) << script;
+    std::string command = "cd '" + sandbox.Work() + "' && '" + std::string(VORL_HOST_DIR) + "/vorl.exe' '" +
+                          kDrawing + "' --script '" + scriptPath + "' --save '" +
+                          sandbox.WorkPath("saved.dxf") + "' >'" + sandbox.WorkPath("out.txt") + "' 2>'" +
+                          sandbox.WorkPath("err.txt") + "'";
+    int raw = std::system(command.c_str());
+    bool clean = WIFEXITED(raw) && WEXITSTATUS(raw) == 0;
+    EXPECT_TRUE(clean) << ReadFile(sandbox.WorkPath("err.txt")) << ReadFile(sandbox.WorkPath("out.txt"));
+    return clean;
+}
+
 TEST(DrawingToolsOnARealDrawing, ABreakLineAndADivideCopySaveCleanly) {
     if (!std::filesystem::exists(kDrawing))
         GTEST_SKIP() << "the fixture " << kDrawing << " is not there";
     standin::TestRoot sandbox;
-    std::string script = sandbox.WorkPath("session.scr");
     // 8D is a polyline of the drawing.
-    std::ofstream(script) << "DIMSCALE\n1\nBREAKLINE\n0,0\n20,0\n\nCOPYM\n::select 8D\n\n0,0\nD\n8,0\n4\n\n";
+    ASSERT_TRUE(
+        RunAndSave(sandbox, "DIMSCALE\n1\nBREAKLINE\n0,0\n20,0\n\nCOPYM\n::select 8D\n\n0,0\nD\n8,0\n4\n\n"));
     std::string saved = sandbox.WorkPath("saved.dxf");
-    std::string command = "cd '" + sandbox.Work() + "' && '" + std::string(VORL_HOST_DIR) + "/vorl.exe' '" +
-                          kDrawing + "' --script '" + script + "' --save '" + saved + "' >'" +
-                          sandbox.WorkPath("out.txt") + "' 2>'" + sandbox.WorkPath("err.txt") + "'";
-    int raw = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(raw));
-    ASSERT_EQ(WEXITSTATUS(raw), 0) << ReadFile(sandbox.WorkPath("err.txt"))
-                                   << ReadFile(sandbox.WorkPath("out.txt"));
     Contents before = ReadContents(kDrawing), after = ReadContents(saved);
     EXPECT_EQ(after.entities["LWPOLYLINE"], before.entities["LWPOLYLINE"] + 5)
         << "the break line and four copies\n"
@@ -83,6 +98,81 @@ TEST(DrawingToolsOnARealDrawing, ABreakLineAndADivideCopySaveCleanly) {
     std::optional<host::testing::Audit> audit = host::testing::AuditDxf(saved);
     if (!audit)
         GTEST_SKIP() << "the DXF auditor (python3-ezdxf) is not installed";
+    EXPECT_EQ(audit->errors, 0) << audit->messages;
+}
+
+// What the independent reader finds of the lines that replaced each spline of the drawing, by the
+// spline's handle, and of the added lines near no spline ("elsewhere"): the fields as
+// tests/draw/lines_on_splines.py prints them.
+std::map<std::string, std::vector<std::string>> ReadLinesOnSplines(const std::string& saved) {
+    std::string command = "/usr/bin/python3 '" + std::string(VORL_SOURCE_DIR) +
+                          "/tests/draw/lines_on_splines.py' '" + kDrawing + "' '" + saved + "'";
+    std::map<std::string, std::vector<std::string>> splines;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return splines;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) {
+        std::istringstream line(Trimmed(std::string(buffer.data(), std::strcspn(buffer.data(), "\n"))));
+        std::vector<std::string> fields;
+        for (std::string field; std::getline(line, field, '\t');)
+            fields.push_back(field);
+        if (!fields.empty())
+            splines[fields[0]] = {fields.begin() + 1, fields.end()};
+    }
+    pclose(pipe);
+    return splines;
+}
+
+// SPLINE2LINE on the drawing's two splines, then MKLTYPE making a text linetype from two lines and a
+// text drawn far from the drawing's objects: the lines lie on the splines as the independent reader
+// evaluates them, the linetype file and the saved drawing hold the same text linetype, and the saved
+// file passes the auditor.
+TEST(DrawingToolsOnARealDrawing, SplinesBecomeLinesOnThemAndATextLinetypeIsMade) {
+    if (!std::filesystem::exists(kDrawing))
+        GTEST_SKIP() << "the fixture " << kDrawing << " is not there";
+    if (!host::testing::HaveAuditor())
+        GTEST_SKIP() << "the DXF auditor (python3-ezdxf) is not installed";
+    standin::TestRoot sandbox;
+    std::string linetypes = sandbox.WorkPath("made.lin");
+    ASSERT_TRUE(RunAndSave(sandbox, "SPLINE2LINE\n::pick 16E\n::pick 894\n\n"
+                                    "LINE\n20000,20000\n20001,20000\n\nLINE\n20003,20000\n20004,20000\n\n"
+                                    "TEXT\n20002,20000.1\n0.2\n90\nGAS\n"
+                                    "MKLTYPE\n::file " +
+                                        linetypes +
+                                        "\nGASLINE\nGas\n20000,20000\n20005,20000\n"
+                                        "::window 19999,19999 20006,20001\n\n"));
+    std::string saved = sandbox.WorkPath("saved.dxf");
+    std::string out = ReadFile(sandbox.WorkPath("out.txt"));
+
+    std::map<std::string, std::vector<std::string>> splines = ReadLinesOnSplines(saved);
+    ASSERT_EQ(splines.size(), 3u) << out;
+    EXPECT_EQ(splines["elsewhere"], std::vector<std::string>{"2"}) << "only the linetype's two lines";
+    splines.erase("elsewhere");
+    for (auto& [handle, fields] : splines) {
+        ASSERT_EQ(fields.size(), 7u) << handle;
+        EXPECT_EQ(fields[0], "gone") << handle;
+        // One line per unit of length (minlength 1), and one more.
+        double expected = std::trunc(std::atof(fields[1].c_str()) + 1.0);
+        EXPECT_NEAR(std::atof(fields[2].c_str()), expected, 1.0) << handle;
+        EXPECT_LT(std::atof(fields[3].c_str()), 1e-6) << handle << ": a line end off the spline";
+        EXPECT_EQ(fields[4], "1") << handle << ": the lines do not join";
+        EXPECT_EQ(fields[5], "1") << handle << ": the lines do not run from the spline's start to its end";
+        EXPECT_EQ(fields[6], "1") << handle << ": a line off the spline's layer";
+    }
+
+    std::string pattern = "A,1,-1,[\"GAS\",Standard,x=0,y=.1,s=.2,r=90.000002],-1,1,-1,0";
+    EXPECT_EQ(ReadFile(linetypes), "*GASLINE,Gas\r\n" + pattern) << out;
+    auto fromFile = draw_testing::ReadLinetypesIndependently("lin", linetypes);
+    auto fromDrawing = draw_testing::ReadLinetypesIndependently("dxf", saved);
+    ASSERT_TRUE(fromFile && fromDrawing);
+    EXPECT_EQ((*fromDrawing)["GASLINE"], (*fromFile)["GASLINE"]);
+    EXPECT_EQ((*fromDrawing)["GASLINE"],
+              "Gas\t1.000000,-1.000000[TEXT \"GAS\" STANDARD s=0.200000 r=90.000002 x=0.000000 y=0.100000],"
+              "-1.000000,1.000000,-1.000000,0.000000");
+
+    std::optional<host::testing::Audit> audit = host::testing::AuditDxf(saved);
+    ASSERT_TRUE(audit);
     EXPECT_EQ(audit->errors, 0) << audit->messages;
 }
 

@@ -4,6 +4,7 @@
 
 #include "../../draw/linetype_extraction.h"
 
+#include "host/dxf.h"
 #include "host/session.h"
 #include "standin/filefaults.h"
 
@@ -14,6 +15,7 @@
 
 #include <winerror.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -289,6 +291,94 @@ TEST(LinetypeExtraction, ObjectsOutsideAndQuotedTextsAreReportedAndLeftOut) {
     EXPECT_THAT(transcript,
                 HasSubstr("忽略直线定义起点/端点之外的TEXT 对象。\n本起点必须落在起点/端点之内。"));
     EXPECT_THAT(transcript, HasSubstr("含有双引号的文字不能放入线型, 已忽略。"));
+}
+
+// A text linetype written into a file among comments and other definitions: its name is read back,
+// the host loads it with the elements written, the independent reader compiles the file's patterns
+// as the host loaded them and reads them back from the saved drawing, and writing it again leaves
+// every other byte of the file as it was.
+TEST(LinetypeFile, ATextLinetypeRoundTripsThroughTheHostAndAnIndependentReader) {
+    LinetypeSession run;
+    std::string path = run.session.WorkPath("round.lin");
+    const std::string others =
+        ";; 线型\r\n*BORDER,边界 __ __ .\r\nA,.5,-.25,.5,-.25,0,-.25\r\n\r\n"
+        ";; texts\r\n*HOT,Hot water ---- HW ----\r\n"
+        "A,.5,-.2,[\"HW\",STANDARD,S=.1,R=0.0,X=-0.1,Y=-.05],-.2\r\n*LAST,last\r\nA,1,-1";
+    WriteBytes(path, others);
+    std::string pattern =
+        PatternOf({MakeLine(0, 0, 1, 0), MakeLine(3, 0, 4, 0), MakeText(2, 0.1, "GAS", 1.5707963267948966)});
+    ASSERT_EQ(pattern, "A,1,-1,[\"GAS\",STANDARD,x=0,y=.1,s=.2,r=90.000002],-1,1,-1,0");
+    const char* const header = "*GASLINE,Gas ---- GAS ----";
+    ASSERT_EQ(WriteLinetypeDefinition(run.Windows("round.lin").c_str(), header, pattern, "GASLINE"),
+              STATUS_OK);
+    const std::string written = others + "\r\n" + header + "\r\n" + pattern;
+    EXPECT_EQ(Bytes(path), written);
+
+    std::vector<std::string> names;
+    EXPECT_EQ(ReadLinetypeNames(run.Windows("round.lin").c_str(), names), STATUS_OK);
+    EXPECT_THAT(names, ElementsAre("BORDER", "HOT", "LAST", "GASLINE"));
+
+    std::string windows = run.Windows("round.lin");
+    ASSERT_EQ(sds_command(TYPE_STRING, "-linetype", TYPE_STRING, "l", TYPE_STRING, "*", TYPE_STRING,
+                          windows.c_str(), TYPE_STRING, "", 0),
+              STATUS_OK);
+    for (const std::string& name : names) {
+        EntityName record = {};
+        EXPECT_EQ(sds_tblobjname("LTYPE", name.c_str(), &record), STATUS_OK) << name;
+    }
+    std::string saved = run.session.WorkPath("saved.dxf"), error;
+    ASSERT_TRUE(host::WriteDxfFile(run.session.drawing(), saved, &error)) << error;
+    auto fromFile = ReadLinetypesIndependently("lin", path);
+    auto fromDrawing = ReadLinetypesIndependently("dxf", saved);
+    if (!fromFile || !fromDrawing)
+        GTEST_SKIP() << "the independent reader (python3-ezdxf) is not installed";
+    EXPECT_EQ((*fromFile)["GASLINE"],
+              "Gas ---- GAS ----\t1.000000,-1.000000[TEXT \"GAS\" STANDARD s=0.200000 r=90.000002 x=0.000000 "
+              "y=0.100000],-1.000000,1.000000,-1.000000,0.000000");
+    for (const std::string& name : names) {
+        ASSERT_TRUE(fromFile->count(name)) << name;
+        EXPECT_EQ((*fromDrawing)[name], (*fromFile)[name]) << name;
+    }
+
+    ASSERT_EQ(WriteLinetypeDefinition(run.Windows("round.lin").c_str(), header, pattern, "GASLINE"),
+              STATUS_OK);
+    EXPECT_EQ(Bytes(path), written);
+    ASSERT_EQ(
+        WriteLinetypeDefinition(run.Windows("round.lin").c_str(), "*GasLine,again", "A,2,-1", "GASLINE"),
+        STATUS_OK);
+    EXPECT_EQ(Bytes(path), others + "\r\n*GasLine,again\r\nA,2,-1");
+}
+
+// A shape drawn in a real drawing whose first shape-file style names "ltypeshp.shx": the item names
+// the shape and that file; the host, which reads no shape files, refuses to load it and says why.
+TEST(LinetypeExtraction, AShapeOfARealShapeFileStyleIsWrittenAndTheHostRefusesIt) {
+    for (const char* fixture : {"r2004-leader.dxf", "r12-leader.dxf"}) {
+        std::string drawing = std::string(VORL_SHARED_DIR) + "/fixtures/dxf/" + fixture;
+        if (!std::filesystem::exists(drawing))
+            GTEST_SKIP() << "the fixture " << drawing << " is not there";
+        LinetypeSession run;
+        std::string error;
+        ASSERT_NE(run.session.Open(drawing, &error), nullptr) << error;
+        Point3 at = {2, 0.2, 0};
+        EntityName shape = runtime_testing::Make(
+            sds_buildlist(TYPE_GROUP0, "SHAPE", 10, at, 40, 0.25, 2, "BOX", 50, 1.5707963267948966, 0));
+        std::string pattern = PatternOf({MakeLine(0, 0, 1, 0), MakeLine(3, 0, 4, 0), shape});
+        EXPECT_EQ(pattern, "A,1,-1,[BOX,ltypeshp.shx,x=0,y=.2,s=.25,r=90.000002],-1,1,-1,0") << fixture;
+        std::string path = run.session.WorkPath("shapes.lin");
+        ASSERT_EQ(
+            WriteLinetypeDefinition(run.Windows("shapes.lin").c_str(), "*BOXES,boxes", pattern, "BOXES"),
+            STATUS_OK);
+        EXPECT_EQ(Bytes(path), "*BOXES,boxes\r\n" + pattern);
+        std::string windows = run.Windows("shapes.lin");
+        EXPECT_EQ(sds_command(TYPE_STRING, "-linetype", TYPE_STRING, "l", TYPE_STRING, "BOXES", TYPE_STRING,
+                              windows.c_str(), TYPE_STRING, "", 0),
+                  STATUS_OK);
+        EntityName record = {};
+        EXPECT_NE(sds_tblobjname("LTYPE", "BOXES", &record), STATUS_OK) << fixture;
+        EXPECT_THAT(run.session.Transcript(),
+                    HasSubstr("Linetype \"BOXES\" cannot be loaded: its shapes need a shape file"))
+            << fixture;
+    }
 }
 
 } // namespace
