@@ -1,8 +1,9 @@
 // The drawing tools on large drawings, each beside the host's own command doing the same work: COPYM
 // leaving out the objects of locked layers, a drag copy and a Divide of 4 against the host's COPY plus
-// the walk that collects the copies, MOCORO's Move of "ALL" against the host's MOVE. The handlers are
-// compiled into the program and run on a scripted user; figures per entity are the time divided by the
-// drawing's size (items per second in the report).
+// the walk that collects the copies, MOCORO's Move of "ALL" against the host's MOVE; MPEDIT's Close
+// against the same PEDITs sent one by one and its Ltype against one entget/entmod pass; ARCSUM
+// against an AREA of each curve. The handlers are compiled into the program and run on a scripted
+// user; figures per entity are the time divided by the drawing's size (items per second in the report).
 #include "commands/interpreter.h"
 #include "host/calllog.h"
 #include "host/harness.h"
@@ -14,18 +15,51 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
 // The selection of the whole drawing as the user makes it, and its end.
 const char kWindow[] = "::window -10,-10 1100,1100";
 
-// A session with a drawing of n lines over a square of about 1000 units; with `locked`, every fourth
-// lies on a locked layer (else no layer is locked).
+// What the drawing is made of: lines; open lightweight polylines of four vertices; or curves by
+// turns (lines, arcs, circles, polylines with an arc segment).
+enum class Kind { Lines, Polylines, Curves };
+
+// One entity of the kind at (x, y) on the layer.
+host::GroupList EntityAt(Kind kind, int index, double x, double y, const char* layer) {
+    using host::Group;
+    int shape = kind == Kind::Lines ? 0 : kind == Kind::Polylines ? 3 : index % 4;
+    switch (shape) {
+    case 1:
+        return {Group::Text(0, "ARC"), Group::Text(8, layer), Group::Point(10, x, y, 0),
+                Group::Real(40, 0.2),  Group::Real(50, 30),   Group::Real(51, 300)};
+    case 2:
+        return {Group::Text(0, "CIRCLE"), Group::Text(8, layer), Group::Point(10, x, y, 0),
+                Group::Real(40, 0.2)};
+    case 3:
+        return {Group::Text(0, "LWPOLYLINE"),
+                Group::Text(8, layer),
+                Group::Integer(90, 4),
+                Group::Integer(70, 0),
+                Group::Point(10, x, y, 0, 2),
+                Group::Point(10, x + 0.4, y, 0, 2),
+                Group::Real(42, kind == Kind::Curves ? 0.5 : 0.0),
+                Group::Point(10, x + 0.4, y + 0.4, 0, 2),
+                Group::Point(10, x, y + 0.4, 0, 2)};
+    default:
+        return {Group::Text(0, "LINE"), Group::Text(8, layer), Group::Point(10, x, y, 0),
+                Group::Point(11, x + 0.5, y + 0.3, 0)};
+    }
+}
+
+// A session with a drawing of n entities of the kind over a square of about 1000 units; with
+// `locked`, every fourth lies on a locked layer (else no layer is locked).
 struct Fixture {
     host::TestSession session;
+    std::vector<EntityName> unlocked; // the entities off the locked layer, in drawing order
 
-    Fixture(int count, bool locked) {
+    Fixture(int count, bool locked, Kind kind = Kind::Lines) {
         host::CallLog::Get().Enable(false);
         host::Drawing& drawing = session.drawing();
         drawing.SetRecording(false);
@@ -40,11 +74,14 @@ struct Fixture {
         for (int i = 0; i < count; ++i) {
             double x = (i % side) * 1000.0 / side, y = (i / side) * 1000.0 / side;
             drawing.Append(host::Drawing::kEntities,
-                           {host::Group::Text(0, "LINE"),
-                            host::Group::Text(8, locked && i % 4 == 0 ? "LOCKED" : "0"),
-                            host::Group::Point(10, x, y, 0), host::Group::Point(11, x + 0.5, y + 0.3, 0)});
+                           EntityAt(kind, i, x, y, locked && i % 4 == 0 ? "LOCKED" : "0"));
         }
         drawing.SetRecording(true);
+        EntityName entity;
+        for (int i = 0, status = sds_entnext(nullptr, &entity); status == STATUS_OK;
+             ++i, status = sds_entnext(&entity, &entity))
+            if (!(locked && i % 4 == 0))
+                unlocked.push_back(entity);
     }
 
     // Runs the handler over the user's lines.
@@ -164,6 +201,93 @@ void HostMoveAll(benchmark::State& state) {
     SetItems(state);
 }
 
+// MPEDIT's Close on the user's window over polylines, a quarter of them locked.
+void MpeditClose(benchmark::State& state) {
+    Fixture fixture(static_cast<int>(state.range(0)), true, Kind::Polylines);
+    for (auto _ : state) {
+        fixture.Run(C_mpedit, {kWindow, "", "C", ""});
+        state.PauseTiming();
+        fixture.Undo();
+        state.ResumeTiming();
+    }
+    SetItems(state);
+}
+
+// The PEDITs MPEDIT sends for Close, sent one by one to the polylines off the locked layer.
+void HostPeditClose(benchmark::State& state) {
+    Fixture fixture(static_cast<int>(state.range(0)), true, Kind::Polylines);
+    for (auto _ : state) {
+        sds_command(TYPE_STRING, "_.undo", TYPE_STRING, "_begin", 0);
+        for (const EntityName& polyline : fixture.unlocked)
+            sds_command(TYPE_STRING, "_.pedit", TYPE_ENAME, &polyline, TYPE_STRING, "Close", TYPE_STRING,
+                        "_exit", 0);
+        sds_command(TYPE_STRING, "_.undo", TYPE_STRING, "_end", 0);
+        state.PauseTiming();
+        fixture.Undo();
+        state.ResumeTiming();
+    }
+    SetItems(state);
+}
+
+// MPEDIT's Ltype ON on the same drawing.
+void MpeditLtype(benchmark::State& state) {
+    Fixture fixture(static_cast<int>(state.range(0)), true, Kind::Polylines);
+    for (auto _ : state) {
+        fixture.Run(C_mpedit, {kWindow, "", "L", "ON", ""});
+        state.PauseTiming();
+        fixture.Undo();
+        state.ResumeTiming();
+    }
+    SetItems(state);
+}
+
+// One pass of sds_entget and sds_entmod setting bit 128 of the polylines off the locked layer.
+void EntmodLtypePass(benchmark::State& state) {
+    Fixture fixture(static_cast<int>(state.range(0)), true, Kind::Polylines);
+    for (auto _ : state) {
+        sds_command(TYPE_STRING, "_.undo", TYPE_STRING, "_begin", 0);
+        for (const EntityName& polyline : fixture.unlocked) {
+            ResultBuffer* list = sds_entget(&polyline);
+            for (ResultBuffer* node = list; node; node = node->next)
+                if (node->type == 70) {
+                    node->value.integer |= 128;
+                    break;
+                }
+            sds_entmod(list);
+            sds_relrb(list);
+        }
+        sds_command(TYPE_STRING, "_.undo", TYPE_STRING, "_end", 0);
+        state.PauseTiming();
+        fixture.Undo();
+        state.ResumeTiming();
+    }
+    SetItems(state);
+}
+
+// ARCSUM over the user's window of curves.
+void ArcSumCurves(benchmark::State& state) {
+    Fixture fixture(static_cast<int>(state.range(0)), false, Kind::Curves);
+    for (auto _ : state)
+        fixture.Run(C_ArcSum, {kWindow, ""});
+    SetItems(state);
+}
+
+// The host's AREA of each curve, its "perimeter" read after each.
+void HostAreaCurves(benchmark::State& state) {
+    Fixture fixture(static_cast<int>(state.range(0)), false, Kind::Curves);
+    for (auto _ : state) {
+        double total = 0;
+        for (const EntityName& curve : fixture.unlocked) {
+            sds_command(TYPE_STRING, "AREA", TYPE_STRING, "E", TYPE_ENAME, &curve, 0);
+            ResultBuffer value;
+            sds_getvar("perimeter", &value);
+            total += value.value.real;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    SetItems(state);
+}
+
 } // namespace
 
 BENCHMARK(CopymLeavesOutLocked)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
@@ -174,5 +298,11 @@ BENCHMARK(CopymDivide4)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)
 BENCHMARK(HostCopy4)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
 BENCHMARK(MocoroAllMove)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(HostMoveAll)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(MpeditClose)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(HostPeditClose)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(MpeditLtype)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(EntmodLtypePass)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ArcSumCurves)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(HostAreaCurves)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
