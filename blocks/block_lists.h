@@ -13,8 +13,3 @@ bool SetNodeText(ResultBuffer* node, const char* text);
 
 // Whether the entity can be read (it exists and is not erased).
 bool EntityExists(const EntityName& entity);
-
-// Whether two entity names name the same entity.
-inline bool SameEntity(const EntityName& a, const EntityName& b) {
-    return a.word[0] == b.word[0] && a.word[1] == b.word[1];
-}

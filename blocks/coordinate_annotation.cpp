@@ -35,10 +35,6 @@ struct AnnotationSizes {
     double scale;     // C
 };
 
-bool SameEntity(const EntityName& a, const EntityName& b) {
-    return a.word[0] == b.word[0] && a.word[1] == b.word[1];
-}
-
 bool IsOfType(const EntityName& entity, const char* type) {
     CString name;
     return GetEntityType(&entity, name) == STATUS_OK && name.CompareNoCase(type) == 0;

@@ -133,10 +133,6 @@ int CollectSymbolEntities(const EntityName* after, SelectionSetName& symbol, Sel
     return STATUS_OK;
 }
 
-bool SameEntity(const EntityName& a, const EntityName& b) {
-    return a.word[0] == b.word[0] && a.word[1] == b.word[1];
-}
-
 // The staged symbol: its entities and the two markers, or nothing.
 struct StagedSymbol {
     SelectionSetName set = {};

@@ -29,10 +29,6 @@ SelectionSetName NewSet() {
     return set;
 }
 
-bool SameEntity(const EntityName& a, const EntityName& b) {
-    return a.word[0] == b.word[0] && a.word[1] == b.word[1];
-}
-
 EntityName LastEntity() {
     EntityName last = {};
     sds_entlast(&last);

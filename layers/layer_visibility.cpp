@@ -17,10 +17,6 @@ enum SwitchMode { MODE_OFF = 1, MODE_FREEZE = 2, MODE_LOCK = 3 };
 // The "-LAYER" option of each mode, by mode minus 1.
 const char* const kModeOptions[] = {"OF", "F", "LO"};
 
-bool SameName(const EntityName& a, const EntityName& b) {
-    return a.word[0] == b.word[0] && a.word[1] == b.word[1];
-}
-
 // Adds the layer of every entity of the block definition to layers, and for each block reference
 // among them the layers of the definition it refers to, depth first. `walking` holds the
 // definitions being walked, so that a definition that refers to itself (a damaged drawing) ends
@@ -40,7 +36,7 @@ int CollectBlockLayers(const EntityName& block, CStringArray& layers, std::vecto
                 sds_tblobjname("block", name->value.string, &inner) == STATUS_OK) {
                 bool cycle = false;
                 for (const EntityName& open : walking)
-                    cycle = cycle || SameName(open, inner);
+                    cycle = cycle || SameEntity(open, inner);
                 if (!cycle)
                     CollectBlockLayers(inner, layers, walking);
             }

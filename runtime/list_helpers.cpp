@@ -73,6 +73,10 @@ bool IsEntityOnLockedLayer(const EntityName* entity) {
     return IsLayerLocked(layer);
 }
 
+bool SameEntity(const EntityName& a, const EntityName& b) {
+    return a.word[0] == b.word[0] && a.word[1] == b.word[1];
+}
+
 bool IsLayerLocked(const char* layerName) { return CLayerTool().IsLayerUnlocked(layerName) == 0; }
 
 CString NameWithExtension(const CString& drawingName, const CString& extension) {

@@ -55,10 +55,6 @@ EntityName NewestEntity() {
     return last;
 }
 
-bool SameEntity(const EntityName& a, const EntityName& b) {
-    return a.word[0] == b.word[0] && a.word[1] == b.word[1];
-}
-
 namespace {
 
 // The current text style's fixed height, 0 when it has none.

@@ -26,7 +26,6 @@ void SetNodeString(ResultBuffer* node, std::string_view text);
 
 // The drawing's newest entity; an empty name when there is none.
 EntityName NewestEntity();
-bool SameEntity(const EntityName& a, const EntityName& b);
 
 // Whether a typed angle is acceptable: after trimming white space, empty, or digits only, the first
 // character possibly "@".

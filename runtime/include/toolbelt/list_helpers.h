@@ -14,6 +14,8 @@ int GetEntityType(const EntityName* entity, CString& type);
 // The host's program folder ("EXEDIR"), ending in a backslash, to which file names are appended.
 CString GetHostExeDir();
 void CopyPoint(Point3 destination, const Point3 source);
+// Whether two names name the same entity.
+bool SameEntity(const EntityName& a, const EntityName& b);
 // STATUS_OK; the point of the entity's first group `code`, or the point unchanged when the entity
 // cannot be read or has no such group.
 int GetEntityGroupPoint(short code, const EntityName* entity, Point3 point);
