@@ -7,6 +7,19 @@
 #define IDS_CHANGEZ_VALUE 2363  // "\n请输入新的Z坐标<0>:"
 #define IDS_CHANGEZ_DONE 2364   // "\n修改了%ld个实体的Z坐标."
 
+// Extended offset.
+#define IDS_EXOFFSET_OBJECT 2283     // "\n选择偏移对象或[选项(O)/取消(U)]: "
+#define IDS_EXOFFSET_FILTERED 2284   // "\n已滤除1个。"
+#define IDS_EXOFFSET_DISTANCE 2285   // "\n设置: 距离 = "
+#define IDS_EXOFFSET_LAYER 2286      // ", 图层 = "
+#define IDS_EXOFFSET_GAP 2287        // ", 偏移类型 = "
+#define IDS_EXOFFSET_SIDE 2288       // "\n指定点以确定偏移所在一侧或[选项(O)/取消(U)]: "
+#define IDS_EXOFFSET_ALL_UNDONE 2289 // "\n命令已经全部undo了。"
+#define IDS_EXOFFSET_OPTIONS 2290 // "\n指定一个选项以设置：[距离(D)/图层(L)/偏移类型(G)]: "
+#define IDS_EXOFFSET_ASK_DISTANCE 2291 // "\n指定偏移距离或[通过(T)]<"
+#define IDS_EXOFFSET_ASK_LAYER 2292    // "\n为新对象指定图层[源图层(S)/当前图层(C)]<"
+#define IDS_EXOFFSET_ASK_GAP 2293      // "\n为PLINE对象指定偏移类型[正常(N)/圆角(F)/倒角(C)]<"
+
 // Multiple polyline edit.
 #define IDS_MPEDIT_LTYPE 2417 // "沿多段线线型连续 ON/OFF <Exit>: "
 #define IDS_MPEDIT_OPTION                                                                                    \

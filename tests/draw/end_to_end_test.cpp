@@ -176,4 +176,26 @@ TEST(DrawingToolsOnARealDrawing, SplinesBecomeLinesOnThemAndATextLinetypeIsMade)
     EXPECT_EQ(audit->errors, 0) << audit->messages;
 }
 
+// EXOFFSET through points (Enter keeps the stored distance, none here, so the host folder's ini file is
+// not written) on a polyline (8D), an ellipse (170) and a spline (16E) of the drawing: one polyline and
+// two splines more, and the saved file passes the auditor.
+TEST(DrawingToolsOnARealDrawing, ExtendedOffsetsOfAPolylineAnEllipseAndASplineSaveCleanly) {
+    if (!std::filesystem::exists(kDrawing))
+        GTEST_SKIP() << "the fixture " << kDrawing << " is not there";
+    standin::TestRoot sandbox;
+    ASSERT_TRUE(
+        RunAndSave(sandbox, "EXOFFSET\n\n::pick 8D\n0,0\n::pick 170\n0,0\n::pick 16E\n0,0\n::escape\n"));
+    std::string saved = sandbox.WorkPath("saved.dxf");
+    Contents before = ReadContents(kDrawing), after = ReadContents(saved);
+    EXPECT_EQ(after.entities["LWPOLYLINE"], before.entities["LWPOLYLINE"] + 1)
+        << ReadFile(sandbox.WorkPath("out.txt"));
+    EXPECT_EQ(after.entities["SPLINE"], before.entities["SPLINE"] + 2)
+        << "the ellipse's and the spline's copies";
+    EXPECT_EQ(after.entities["ELLIPSE"], before.entities["ELLIPSE"]);
+    std::optional<host::testing::Audit> audit = host::testing::AuditDxf(saved);
+    if (!audit)
+        GTEST_SKIP() << "the DXF auditor (python3-ezdxf) is not installed";
+    EXPECT_EQ(audit->errors, 0) << audit->messages;
+}
+
 } // namespace
