@@ -7,11 +7,43 @@
 #include "host/session.h"
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace host {
+
+// The groups of a short line and of a left-aligned TEXT at (x, y) on layer "0".
+inline GroupList LineGroups(double x, double y) {
+    return {Group::Text(0, "LINE"),    Group::Text(100, "AcDbEntity"),
+            Group::Text(8, "0"),       Group::Text(100, "AcDbLine"),
+            Group::Point(10, x, y, 0), Group::Point(11, x + 0.5, y + 0.3, 0)};
+}
+
+inline GroupList TextGroups(double x, double y) {
+    return {Group::Text(0, "TEXT"),       Group::Text(100, "AcDbEntity"),
+            Group::Text(8, "0"),          Group::Text(100, "AcDbText"),
+            Group::Point(10, x, y, 0),    Group::Real(40, 0.1),
+            Group::Text(1, "text one"),   Group::Real(50, 0),
+            Group::Integer(72, 0),        Group::Point(11, 0, 0, 0),
+            Group::Text(100, "AcDbText"), Group::Integer(73, 0)};
+}
+
+// Entities a benchmark works on: their names, and the scripted user's line that selects them all at
+// the command prompt.
+struct PickedEntities {
+    std::vector<EntityName> names;
+    std::string selectLine = "::select";
+
+    void Add(Drawing& drawing, Slot slot) {
+        names.push_back(Session::NameOf(drawing, slot));
+        char handle[32] = {};
+        std::snprintf(handle, sizeof handle, " %llX",
+                      static_cast<unsigned long long>(drawing.Object(slot)->handle()));
+        selectLine += handle;
+    }
+};
 
 inline Drawing& MakeMixedDrawing(int count) {
     constexpr int kLayers = 20;

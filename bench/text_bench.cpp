@@ -4,6 +4,8 @@
 // timed alone too); each is set beside a bare pass of what it must
 // do at least: sds_entget and a changing sds_entmod of every text (with sds_textbox for TJUST). The drawing
 // keeps no undo records, for the commands and the bare passes alike.
+#include "mixed_drawing.h"
+
 #include "host/calllog.h"
 #include "host/harness.h"
 #include "host/session.h"
@@ -12,7 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -27,8 +28,7 @@ constexpr int kTexts = 100000;
 
 struct Fixture {
     std::unique_ptr<TestSession> session;
-    std::vector<EntityName> texts;
-    std::string selectTexts; // the user's selection of every text at the command prompt
+    PickedEntities texts;
 };
 
 // Lines fill the drawing; every tenth entity is a text, TEXT and MTEXT by turns. The fixture lives
@@ -43,34 +43,21 @@ Fixture& TheFixture() {
         const int side = 1000;
         for (int i = 0; i < kEntities; ++i) {
             const double x = (i % side) * 1.0, y = (i / side) * 1.0;
+            const bool text = i % (kEntities / kTexts) == 0;
             GroupList groups;
-            bool text = i % (kEntities / kTexts) == 0;
             if (!text)
-                groups = {Group::Text(0, "LINE"),    Group::Text(100, "AcDbEntity"),
-                          Group::Text(8, "0"),       Group::Text(100, "AcDbLine"),
-                          Group::Point(10, x, y, 0), Group::Point(11, x + 0.5, y + 0.3, 0)};
+                groups = LineGroups(x, y);
             else if ((i / (kEntities / kTexts)) % 2 == 0)
-                groups = {Group::Text(0, "TEXT"),       Group::Text(100, "AcDbEntity"),
-                          Group::Text(8, "0"),          Group::Text(100, "AcDbText"),
-                          Group::Point(10, x, y, 0),    Group::Real(40, 0.1),
-                          Group::Text(1, "text one"),   Group::Real(50, 0),
-                          Group::Integer(72, 0),        Group::Point(11, 0, 0, 0),
-                          Group::Text(100, "AcDbText"), Group::Integer(73, 0)};
+                groups = TextGroups(x, y);
             else
                 groups = {Group::Text(0, "MTEXT"),       Group::Text(100, "AcDbEntity"), Group::Text(8, "0"),
                           Group::Text(100, "AcDbMText"), Group::Point(10, x, y, 0),      Group::Real(40, 0.1),
                           Group::Integer(71, 1),         Group::Text(1, "one\\Ptwo"),    Group::Real(50, 0),
                           Group::Point(11, 1, 0, 0)};
             Slot slot = drawing.Append(Drawing::kEntities, std::move(groups));
-            if (text) {
-                made->texts.push_back(Session::NameOf(drawing, slot));
-                char handle[32] = {};
-                std::snprintf(handle, sizeof handle, " %llX",
-                              static_cast<unsigned long long>(drawing.Object(slot)->handle()));
-                made->selectTexts += handle;
-            }
+            if (text)
+                made->texts.Add(drawing, slot);
         }
-        made->selectTexts = "::select" + made->selectTexts;
         return made;
     }();
     return fixture;
@@ -85,7 +72,7 @@ void RunOnAllTexts(benchmark::State& state, std::vector<std::vector<std::string_
     for (auto _ : state) {
         state.PauseTiming();
         standin::Transcript::Get().Clear();
-        fixture.session->Type({fixture.selectTexts});
+        fixture.session->Type({fixture.texts.selectLine});
         for (std::string_view line : lines[turn++ % lines.size()])
             fixture.session->Type({line});
         state.ResumeTiming();
@@ -103,7 +90,7 @@ void RunOnAllTexts(benchmark::State& state, std::vector<std::vector<std::string_
 void BarePass(benchmark::State& state, bool box) {
     Fixture& fixture = TheFixture();
     for (auto _ : state) {
-        for (const EntityName& text : fixture.texts) {
+        for (const EntityName& text : fixture.texts.names) {
             ResultBuffer* list = sds_entget(&text);
             Point3 lower = {}, upper = {};
             if (box)
@@ -124,7 +111,7 @@ void BareNumbering(benchmark::State& state) {
     Fixture& fixture = TheFixture();
     long number = 0;
     for (auto _ : state) {
-        for (const EntityName& text : fixture.texts) {
+        for (const EntityName& text : fixture.texts.names) {
             ResultBuffer* list = sds_entget(&text);
             for (ResultBuffer* node = list; node; node = node->next)
                 if (node->type == 1) {

@@ -2,6 +2,8 @@
 // 100 000 texts (the time per masked text is the figure to compare), and TCIRCLE (slots) on the 100 000
 // texts beside a bare sds_entget, sds_textbox and sds_entmake per text. The drawings keep no undo
 // records.
+#include "mixed_drawing.h"
+
 #include "host/calllog.h"
 #include "host/harness.h"
 #include "host/session.h"
@@ -20,8 +22,7 @@ namespace {
 
 struct Fixture {
     std::unique_ptr<TestSession> session;
-    std::vector<EntityName> texts;
-    std::string selectTexts;
+    PickedEntities texts;
 };
 
 // Lines fill the drawing; every tenth entity is a TEXT. Each fixture lives to the end of the process
@@ -39,29 +40,11 @@ Fixture& TheFixture(int entities) {
     const int side = 1000;
     for (int i = 0; i < entities; ++i) {
         const double x = (i % side) * 10.0, y = (i / side) * 10.0;
-        GroupList groups;
-        bool text = i % 10 == 0;
-        if (!text)
-            groups = {Group::Text(0, "LINE"),    Group::Text(100, "AcDbEntity"),
-                      Group::Text(8, "0"),       Group::Text(100, "AcDbLine"),
-                      Group::Point(10, x, y, 0), Group::Point(11, x + 0.5, y + 0.3, 0)};
-        else
-            groups = {Group::Text(0, "TEXT"),       Group::Text(100, "AcDbEntity"),
-                      Group::Text(8, "0"),          Group::Text(100, "AcDbText"),
-                      Group::Point(10, x, y, 0),    Group::Real(40, 0.1),
-                      Group::Text(1, "text one"),   Group::Real(50, 0),
-                      Group::Integer(72, 0),        Group::Point(11, 0, 0, 0),
-                      Group::Text(100, "AcDbText"), Group::Integer(73, 0)};
-        Slot slot = drawing.Append(Drawing::kEntities, std::move(groups));
-        if (text) {
-            fixture->texts.push_back(Session::NameOf(drawing, slot));
-            char handle[32] = {};
-            std::snprintf(handle, sizeof handle, " %llX",
-                          static_cast<unsigned long long>(drawing.Object(slot)->handle()));
-            fixture->selectTexts += handle;
-        }
+        const bool text = i % 10 == 0;
+        Slot slot = drawing.Append(Drawing::kEntities, text ? TextGroups(x, y) : LineGroups(x, y));
+        if (text)
+            fixture->texts.Add(drawing, slot);
     }
-    fixture->selectTexts = "::select" + fixture->selectTexts;
     return *fixture;
 }
 
@@ -78,7 +61,7 @@ void RunLines(benchmark::State& state, Fixture& fixture, const std::vector<std::
             return;
         }
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(fixture.texts.size()));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(fixture.texts.names.size()));
 }
 
 void Textmask(benchmark::State& state) {
@@ -87,14 +70,14 @@ void Textmask(benchmark::State& state) {
 
 void TcircleSlots(benchmark::State& state) {
     Fixture& fixture = TheFixture(static_cast<int>(state.range(0)));
-    RunLines(state, fixture, {fixture.selectTexts, "TCIRCLE", "", "S", ""});
+    RunLines(state, fixture, {fixture.texts.selectLine, "TCIRCLE", "", "S", ""});
 }
 
 // What a slot per text needs at least: the text read, its box measured and one entity made.
 void BareEntgetTextboxEntmake(benchmark::State& state) {
     Fixture& fixture = TheFixture(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        for (const EntityName& text : fixture.texts) {
+        for (const EntityName& text : fixture.texts.names) {
             ResultBuffer* list = sds_entget(&text);
             Point3 lower = {}, upper = {};
             sds_textbox(list, lower, upper);
@@ -106,7 +89,7 @@ void BareEntgetTextboxEntmake(benchmark::State& state) {
             sds_relrb(list);
         }
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(fixture.texts.size()));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(fixture.texts.names.size()));
 }
 
 // The smaller drawings show how the time per text grows with the drawing.
