@@ -11,6 +11,8 @@
 #include <toolbelt/sysvars.h>
 
 #include <cstring>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -51,10 +53,18 @@ const char* EntityLayer(const ResultBuffer* list) {
 // join the working set. STATUS_CANCEL when the question is cancelled.
 int CollectPolylines(SelectionSetName& selection, SelectionSetName& working) {
     SelectionSetName linesAndArcs = NewSet();
+    // Each layer's record is looked up once, not once per object on it.
+    std::map<std::string, bool> lockedLayers;
+    auto onLockedLayer = [&](const char* layer) {
+        auto [known, added] = lockedLayers.try_emplace(layer, false);
+        if (added)
+            known->second = IsLayerLocked(layer);
+        return known->second;
+    };
     EntityName entity = {};
     for (int32_t i = 0; sds_ssname(&selection, i, &entity) == STATUS_OK;) {
         ListHolder list(sds_entget(&entity));
-        if (list.list && IsLayerLocked(EntityLayer(list.list))) {
+        if (list.list && onLockedLayer(EntityLayer(list.list))) {
             sds_ssdel(&entity, &selection);
             continue;
         }

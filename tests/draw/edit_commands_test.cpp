@@ -183,11 +183,16 @@ TEST(Mpedit, TheWorkingSetFollowsTheObjectsPeditPutsInPlace) {
     ExpectNothingLeft();
 }
 
-TEST(Mpedit, AFailedSelectionFreesNoSet) {
+TEST(Mpedit, AFailedSelectionOrACancelledQuestionChangesNothing) {
     host::TestSession session(VORL_HOST_DIR);
     Square(0, false);
     RunLines(session, {"MPEDIT", ""});
     EXPECT_TRUE(session.Calls().Calls("sds_ssfree").empty()) << "a failed selection made no set";
+    EntityName line = MakeLine(0, 5, 4, 5);
+    std::string before = DrawingText();
+    RunLines(session, {"MPEDIT", Select({line}), "", "::escape"});
+    EXPECT_EQ(AnswerOf(session, "C:mpedit"), LINK_ERROR);
+    EXPECT_EQ(DrawingText(), before);
     EXPECT_TRUE(CommandsNamed(session, {"_.pedit"}).empty());
     ExpectNothingLeft();
 }
