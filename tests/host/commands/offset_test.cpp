@@ -248,6 +248,31 @@ TEST_F(OffsetTest, TheSideIsThatOfTheNearestSegment) {
     EXPECT_THAT(Vertices(copy), ElementsAre("0,3", "7,3", "7,13", "20,13"));
 }
 
+TEST_F(OffsetTest, OffsetsLieInTheObjectsPlaneWhereverThePointIs) {
+    // A circle standing in the world's XZ plane: the point's distance from the centre is measured in
+    // that plane.
+    Slot upright = Add({Group::Text(0, "CIRCLE"), Group::Point(10, 0, 0, 0), Group::Real(40, 5),
+                        Group::Point(210, 0, 1, 0)});
+    Slot copy = Offset(2.0, upright, 8, 3);
+    ASSERT_NE(copy, 0u);
+    EXPECT_DOUBLE_EQ(Object(copy).Find(40)->real(), 7);
+    // A polyline seen from below (extrusion -Z, at elevation 4): its copy keeps plane and elevation.
+    Polyline2d below;
+    below.normal = {0, 0, -1};
+    below.elevation = 4;
+    below.vertices = {{0, 0}, {10, 0}};
+    std::optional<Slot> flipped = MakePolyline(drawing(), below, false, {}, nullptr);
+    ASSERT_TRUE(flipped);
+    copy = Offset(2.0, *flipped, -5, 3);
+    ASSERT_NE(copy, 0u);
+    Polyline2d read;
+    ASSERT_TRUE(ReadPolyline(drawing(), copy, read));
+    EXPECT_EQ(read.elevation, 4);
+    const Vec3 start = read.WorldPoint(read.vertices.front());
+    EXPECT_EQ(Text({start.x, start.y, start.z}), "0,2");
+    EXPECT_DOUBLE_EQ(start.z, -4);
+}
+
 TEST_F(OffsetTest, HeavyPolylinesStayHeavyAndFitCurvesBecomeTheirSegments) {
     GapType(0);
     Slot heavy = Polyline({{0, 0}, {10, 0}, {10, 10}}, false, true);
