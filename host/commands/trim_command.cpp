@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 namespace host {
 
@@ -268,9 +269,86 @@ Slot PickedObject(Context& context, const Vec3& point) {
     return slot;
 }
 
+// The objects of the current space a fence may cross, bucketed by the cells of a grid in the user's
+// XY plane that their boxes cover, so that a fence looks only at objects near its legs, however many
+// others the drawing holds. Made at a TRIM run's first fence; the pieces trims split off are added
+// with the box of the object they came from, which bounds them, as it bounds what a trim leaves.
+class FenceCandidates {
+public:
+    FenceCandidates(const Drawing& drawing, const Frame& ucs) : ucs_(ucs) {
+        std::vector<std::pair<Slot, Extents>> boxes;
+        double extent = 0.0;
+        for (Slot slot : SelectAllSelectable(drawing)) {
+            const DbObject& entity = *drawing.Object(slot);
+            if (!IsEdgeType(entity.type()))
+                continue;
+            Extents box = EntityShape(drawing, entity).InFrame(ucs).Bounds();
+            if (box.IsEmpty() || box.unbounded)
+                continue;
+            extent += std::max(box.max.x - box.min.x, box.max.y - box.min.y);
+            boxes.emplace_back(slot, box);
+        }
+        cell_ = boxes.empty() ? 1.0 : std::max(extent / static_cast<double>(boxes.size()), 1e-9);
+        for (const auto& [slot, box] : boxes)
+            Add(slot, box);
+    }
+
+    // An object split off `from` (or made in its place).
+    void AddPiece(Slot piece, Slot from) {
+        auto box = boxes_.find(from);
+        if (box != boxes_.end())
+            Add(piece, box->second);
+    }
+
+    // The objects whose cells the legs of the fence (world points) pass through, in drawing order.
+    std::vector<Slot> Near(const std::vector<Vec3>& fence) const {
+        std::vector<Slot> found;
+        for (std::size_t leg = 0; leg + 1 < fence.size(); ++leg) {
+            Extents box;
+            box.Add(ucs_.PointFromWorld(fence[leg]));
+            box.Add(ucs_.PointFromWorld(fence[leg + 1]));
+            ForEachCell(box, [&](std::uint64_t key) {
+                auto cell = cells_.find(key);
+                if (cell != cells_.end())
+                    found.insert(found.end(), cell->second.begin(), cell->second.end());
+            });
+        }
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        return found;
+    }
+
+private:
+    void Add(Slot slot, const Extents& box) {
+        boxes_.emplace(slot, box);
+        ForEachCell(box, [&](std::uint64_t key) { cells_[key].push_back(slot); });
+    }
+
+    std::int64_t CellOf(double coordinate) const {
+        return static_cast<std::int64_t>(std::floor(std::clamp(coordinate / cell_, -4e15, 4e15)));
+    }
+
+    // The cells a box covers, widened by a margin beyond the intersection tolerance.
+    template <typename Visit>
+    void ForEachCell(const Extents& box, Visit visit) const {
+        const double margin = ScaledTolerance(std::max(MaxAbs(box.min), MaxAbs(box.max)), 1e-7);
+        const std::int64_t lastColumn = CellOf(box.max.x + margin), lastRow = CellOf(box.max.y + margin);
+        for (std::int64_t column = CellOf(box.min.x - margin); column <= lastColumn; ++column)
+            for (std::int64_t row = CellOf(box.min.y - margin); row <= lastRow; ++row)
+                visit(static_cast<std::uint64_t>(column) * 0x9E3779B97F4A7C15ull ^
+                      static_cast<std::uint64_t>(row));
+    }
+
+    Frame ucs_;
+    double cell_ = 1.0;
+    std::unordered_map<std::uint64_t, std::vector<Slot>> cells_;
+    std::unordered_map<Slot, Extents> boxes_;
+};
+
 // A fence's crossings with the objects of the current space, along the fence: each trims the object
 // (or the piece of it) that runs through the crossing.
-void TrimByFence(Context& context, const std::vector<Vec3>& fence, const std::vector<Slot>& edges) {
+void TrimByFence(Context& context, const std::vector<Vec3>& fence, const std::vector<Slot>& edges,
+                 FenceCandidates& candidates) {
     Drawing& drawing = context.drawing();
     const Frame ucs = CurrentUcs();
     struct Crossing {
@@ -279,8 +357,9 @@ void TrimByFence(Context& context, const std::vector<Vec3>& fence, const std::ve
         Vec3 point;
     };
     std::vector<Crossing> crossings;
-    for (Slot slot : SelectAllSelectable(drawing)) {
-        if (!IsEdgeType(drawing.Object(slot)->type()))
+    const SelectableEntities selectable(drawing);
+    for (Slot slot : candidates.Near(fence)) {
+        if (!selectable(slot))
             continue;
         std::optional<Curve> curve = ReadCurve(drawing, slot);
         if (!curve)
@@ -316,6 +395,8 @@ void TrimByFence(Context& context, const std::vector<Vec3>& fence, const std::ve
                 continue;
             bool trimmed = false;
             std::vector<Slot> made = TrimAt(context, member, crossing.point, edges, trimmed);
+            for (Slot piece : made)
+                candidates.AddPiece(piece, member);
             family.insert(family.end(), made.begin(), made.end());
             break;
         }
@@ -386,6 +467,7 @@ bool ExtendAt(Context& context, Slot slot, const Vec3& point, const std::vector<
 
 CommandTask RunTrim(Context& context) {
     std::vector<Slot> edges = co_await ChooseEdges(context, "Select cutting edges ...");
+    std::optional<FenceCandidates> candidates;
     for (;;) {
         Reply reply =
             co_await context.Ask({"Select object to trim or [Fence]: ", "Fence", kWantKeyword | kWantPoint});
@@ -393,12 +475,16 @@ CommandTask RunTrim(Context& context) {
             co_return STATUS_OK;
         if (reply.IsKeyword("Fence")) {
             std::vector<Vec3> fence = co_await AskFence(context);
-            TrimByFence(context, fence, edges);
+            if (!candidates)
+                candidates.emplace(context.drawing(), CurrentUcs());
+            TrimByFence(context, fence, edges, *candidates);
             continue;
         }
         if (Slot slot = PickedObject(context, reply.point)) {
             bool trimmed = false;
-            TrimAt(context, slot, reply.point, edges, trimmed);
+            for (Slot piece : TrimAt(context, slot, reply.point, edges, trimmed))
+                if (candidates)
+                    candidates->AddPiece(piece, slot);
         }
     }
 }

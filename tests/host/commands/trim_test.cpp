@@ -184,6 +184,33 @@ TEST_F(TrimTest, FencesCutEveryObjectTheyCrossOutsideTheBoundary) {
     EXPECT_EQ(Object(boundary).Find(70)->integer() & 1, 1);
 }
 
+TEST_F(TrimTest, ALaterFenceReachesThePiecesAPickSplitOffAndOnlyObjectsNearTheFence) {
+    Slot left = AddLine(2, -5, 2, 5);
+    Slot right = AddLine(6, -5, 6, 5);
+    Slot line = AddLine(0, 0, 10, 0);
+    Slot far = AddLine(0, 40, 10, 40);
+    auto fence = [](double x) -> std::vector<Item> {
+        return {
+            {TYPE_STRING, "F"}, PointItem(TYPE_POINT, x, -1), PointItem(TYPE_POINT, x, 1), {TYPE_STRING, ""}};
+    };
+    // A fence crossing nothing, a pick that splits the line, then a fence across the piece split off.
+    std::vector<Item> items{{TYPE_ENAME, Name(left)}, {TYPE_ENAME, Name(right)}, {TYPE_STRING, ""}};
+    for (const Item& item : fence(20))
+        items.push_back(item);
+    items.push_back(PointItem(TYPE_POINT, 4, 0));
+    for (const Item& item : fence(8))
+        items.push_back(item);
+    items.push_back({TYPE_STRING, ""});
+    EXPECT_EQ(Trim(items), STATUS_OK);
+    EXPECT_EQ(Ends(line), "0,0,0 2,0,0");
+    EXPECT_TRUE(Object(drawing().LastEntity()).erased() || drawing().LastEntity() == far);
+    std::vector<std::string> live;
+    for (Slot slot = drawing().FirstEntity(); slot; slot = drawing().NextEntity(slot))
+        if (!Object(slot).erased())
+            live.push_back(Ends(slot));
+    EXPECT_THAT(live, ElementsAre("2,-5,0 2,5,0", "6,-5,0 6,5,0", "0,0,0 2,0,0", "0,40,0 10,40,0"));
+}
+
 TEST_F(TrimTest, EnterMakesEveryObjectAnEdgeAndLockedOrLooseObjectsStay) {
     AddLayer("locked", 7, 4);
     AddLine(5, -5, 5, 5);
