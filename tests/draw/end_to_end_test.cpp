@@ -198,4 +198,51 @@ TEST(DrawingToolsOnARealDrawing, ExtendedOffsetsOfAPolylineAnEllipseAndASplineSa
     EXPECT_EQ(audit->errors, 0) << audit->messages;
 }
 
+// The lines near a point as the independent reader finds them in a DXF file, each "x1,y1 x2,y2"
+// relative to the point to 1e-4, sorted, then the number of entities it reads as invisible.
+std::string LinesNear(const std::string& path, double x, double y) {
+    const std::string program =
+        "import ezdxf,sys\n"
+        "d=ezdxf.readfile(sys.argv[1]); x=float(sys.argv[2]); y=float(sys.argv[3])\n"
+        "r=lambda v: ('%.4f' % v).rstrip('0').rstrip('.').replace('-0','0') if abs(v)>=5e-5 else '0'\n"
+        "near=sorted('%s,%s %s,%s' % (r(l.dxf.start.x-x), r(l.dxf.start.y-y), r(l.dxf.end.x-x), "
+        "r(l.dxf.end.y-y))\n"
+        "  for l in d.modelspace().query('LINE') if abs(l.dxf.start.x-x)<100 and abs(l.dxf.start.y-y)<100)\n"
+        "print(' | '.join(near)); print(sum(1 for e in d.modelspace() if e.dxf.is_supported('invisible') and "
+        "e.dxf.get('invisible', 0)))\n";
+    standin::TestRoot scratch;
+    const std::string script = scratch.WorkPath("lines.py"), out = scratch.WorkPath("lines.txt");
+    std::ofstream(script) << program;
+    const std::string command = "/usr/bin/python3 '" + script + "' '" + path + "' " + std::to_string(x) +
+                                " " + std::to_string(y) + " >'" + out + "' 2>&1";
+    return std::system(command.c_str()) == 0 ? ReadFile(out) : "failed: " + ReadFile(out);
+}
+
+// EXTRIM on a circle drawn far from the drawing's objects with three lines across it, picked on the
+// circle, the side point outside: each line then ends on the circle, no helper is left, and the saved
+// file passes the auditor.
+TEST(DrawingToolsOnARealDrawing, ExtendedTrimCutsTheLinesOutsideACircleAndSavesCleanly) {
+    if (!std::filesystem::exists(kDrawing))
+        GTEST_SKIP() << "the fixture " << kDrawing << " is not there";
+    if (!host::testing::HaveAuditor())
+        GTEST_SKIP() << "the DXF auditor (python3-ezdxf) is not installed";
+    standin::TestRoot sandbox;
+    ASSERT_TRUE(RunAndSave(sandbox, "CIRCLE\n3000000,3000000\n10\n"
+                                    "LINE\n2999980,3000000\n3000020,3000000\n\n"
+                                    "LINE\n3000000,2999980\n3000000,3000020\n\n"
+                                    "LINE\n2999994,2999980\n3000006,3000020\n\n"
+                                    "EXTRIM\n::pick 3000007.0710678,2999992.9289322\n3000030,3000030\n\n"));
+    std::string saved = sandbox.WorkPath("saved.dxf");
+    Contents before = ReadContents(kDrawing), after = ReadContents(saved);
+    EXPECT_EQ(after.entities["LINE"], before.entities["LINE"] + 3);
+    EXPECT_EQ(after.entities["CIRCLE"], before.entities["CIRCLE"] + 1);
+    EXPECT_EQ(after.entities["LWPOLYLINE"], before.entities["LWPOLYLINE"]) << "no offset copy is left";
+    EXPECT_EQ(LinesNear(saved, 3000000, 3000000),
+              "-10,0 10,0 | -2.8735,-9.5783 2.8735,9.5783 | 0,-10 0,10\n0\n")
+        << ReadFile(sandbox.WorkPath("out.txt"));
+    std::optional<host::testing::Audit> audit = host::testing::AuditDxf(saved);
+    ASSERT_TRUE(audit);
+    EXPECT_EQ(audit->errors, 0) << audit->messages;
+}
+
 } // namespace
