@@ -65,7 +65,9 @@ Slot MadeExtensionDictionary(Drawing& drawing, Slot record) {
     return dictionary;
 }
 
-// The draw order of one space: its SORTENTSTABLE and the sort handles it lists.
+// The draw order of one space: its SORTENTSTABLE and the sort handles it lists, which the drawing
+// keeps in memory between runs (a run costs what it moves, Back and Under excepted: they give the
+// space's keys out again in the new order).
 class SpaceOrder {
 public:
     SpaceOrder(Drawing& drawing, bool paperSpace) : drawing_(drawing), paperSpace_(paperSpace) {}
@@ -95,18 +97,13 @@ public:
                 {Group::Text(3, "ACAD_SORTENTS"), Group::Pointer(350, drawing_.Object(table_)->handle())});
             drawing_.SetGroups(dictionary, std::move(entries));
         }
-        if (!table_)
-            return false;
-        const GroupList& groups = drawing_.Object(table_)->groups();
-        for (std::size_t i = 0; i + 1 < groups.size(); ++i)
-            if (groups[i].code() == 331 && groups[i + 1].code() == 5)
-                keys_[groups[i].pointer()] = groups[i + 1].pointer();
-        return true;
+        return table_ != 0;
     }
 
     Handle KeyOf(Handle entity) const {
-        auto found = keys_.find(entity);
-        return found == keys_.end() ? entity : found->second;
+        const std::unordered_map<Handle, Handle>& keys = drawing_.SortKeys(table_);
+        auto found = keys.find(entity);
+        return found == keys.end() ? entity : found->second;
     }
 
     // The handles in draw order.
@@ -119,8 +116,7 @@ public:
     void ToFront(std::vector<Handle> moved) {
         Sort(moved);
         for (Handle entity : moved)
-            keys_[entity] = FreshKey();
-        Write();
+            drawing_.SetSortKey(table_, entity, drawing_.NewHandle());
     }
 
     // Whether `entity` lies above every entity: it holds the last key given.
@@ -144,17 +140,10 @@ public:
         std::size_t at = before(rest);
         rest.insert(rest.begin() + static_cast<std::ptrdiff_t>(at), inOrder.begin(), inOrder.end());
         for (std::size_t i = 0; i < rest.size(); ++i)
-            keys_[rest[i]] = keys[i];
-        Write();
+            drawing_.SetSortKey(table_, rest[i], keys[i]);
     }
 
 private:
-    Handle FreshKey() {
-        Handle key = drawing_.handleSeed();
-        drawing_.SetHandleSeed(key + 1);
-        return key;
-    }
-
     std::vector<Handle> SpaceEntities() const {
         std::vector<Handle> handles;
         for (Slot slot : drawing_.container(Drawing::kEntities).slots) {
@@ -170,30 +159,9 @@ private:
         return (space && space->integer() == 1) == paperSpace_;
     }
 
-    // The table's list with the pairs that differ from the entities' own handles, in key order.
-    void Write() {
-        GroupList groups;
-        for (const Group& group : drawing_.Object(table_)->groups()) {
-            if (group.code() == 331)
-                break;
-            groups.push_back(group);
-        }
-        std::vector<std::pair<Handle, Handle>> pairs;
-        for (const auto& [entity, key] : keys_)
-            if (entity != key)
-                pairs.emplace_back(key, entity);
-        std::sort(pairs.begin(), pairs.end());
-        for (const auto& [key, entity] : pairs) {
-            groups.push_back(Group::Pointer(331, entity));
-            groups.push_back(Group::Pointer(5, key));
-        }
-        drawing_.SetGroups(table_, std::move(groups));
-    }
-
     Drawing& drawing_;
     bool paperSpace_;
     Slot table_ = 0;
-    std::unordered_map<Handle, Handle> keys_;
 };
 
 std::vector<Handle> HandlesOf(const Drawing& drawing, const std::vector<Slot>& slots) {

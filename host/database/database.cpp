@@ -102,6 +102,8 @@ Drawing::Drawing(std::int32_t id, Release release) : id_(id), release_(release) 
 const DbObject* Drawing::Object(Slot slot) const {
     if (slot == 0 || slot >= objects_.size())
         return nullptr;
+    if (!staleSortTables_.empty())
+        WriteSortTable(slot);
     return objects_[slot].get();
 }
 
@@ -214,8 +216,9 @@ Slot Drawing::DictionaryEntry(Slot dictionary, std::string_view key) const {
     auto found = cached->second.find(FoldCase(key));
     if (found == cached->second.end())
         return 0;
+    // Only the entry's erased flag is read: a sort table's groups need not be written for it.
     Slot entry = FindHandle(found->second);
-    const DbObject* target = Object(entry);
+    const DbObject* target = entry ? objects_[entry].get() : nullptr;
     return target && !target->erased_ ? entry : 0;
 }
 
@@ -261,6 +264,9 @@ void Drawing::Unindex(Slot slot, const DbObject& object) {
 }
 
 void Drawing::Install(Slot slot, std::unique_ptr<DbObject> state) {
+    // New groups of a sort table are its keys from now on.
+    if (sortTables_.erase(slot))
+        std::erase(staleSortTables_, slot);
     if (objects_[slot])
         Unindex(slot, *objects_[slot]);
     objects_[slot] = std::move(state);
@@ -369,6 +375,7 @@ Handle Drawing::NextHandle() {
 void Drawing::RecordObject(Slot slot) {
     if (!recording_)
         return;
+    WriteSortTable(slot);
     Record record{Record::Kind::Object, {slot, nullptr}, {}, 0, {}, 0};
     if (objects_[slot])
         record.object.before = std::make_unique<DbObject>(*objects_[slot]);
@@ -493,6 +500,7 @@ ContainerId Drawing::AddBlock(GroupList block, GroupList endblk, Slot record) {
 
 void Drawing::SetGroups(Slot slot, GroupList groups) {
     assert(objects_[slot]);
+    WriteSortTable(slot);
     RecordObject(slot);
     auto changed = std::make_unique<DbObject>(*objects_[slot]);
     changed->groups_ = std::move(groups);
@@ -505,6 +513,7 @@ void Drawing::SetErased(Slot slot, bool erased) {
     assert(objects_[slot]);
     if (objects_[slot]->erased_ == erased)
         return;
+    WriteSortTable(slot);
     RecordObject(slot);
     auto changed = std::make_unique<DbObject>(*objects_[slot]);
     changed->erased_ = erased;
@@ -518,6 +527,76 @@ void Drawing::SetVariable(const VarDef& def, VarValue value) {
         journal_.push_back(std::move(record));
     }
     variables_.Set(index, std::move(value));
+}
+
+Drawing::SortTable& Drawing::LoadSortTable(Slot table) const {
+    auto found = sortTables_.find(table);
+    if (found != sortTables_.end())
+        return found->second;
+    SortTable& loaded = sortTables_[table];
+    const GroupList& groups = objects_[table]->groups_;
+    for (std::size_t i = 0; i + 1 < groups.size(); ++i)
+        if (groups[i].code() == 331 && groups[i + 1].code() == 5)
+            loaded.keys[groups[i].pointer()] = groups[i + 1].pointer();
+    return loaded;
+}
+
+void Drawing::WriteSortTable(Slot table) const {
+    auto stale = std::find(staleSortTables_.begin(), staleSortTables_.end(), table);
+    if (stale == staleSortTables_.end())
+        return;
+    staleSortTables_.erase(stale);
+    SortTable& sort = sortTables_.at(table);
+    sort.stale = false;
+    // The groups before the pairs, then a pair per entity off its own handle, in key order.
+    DbObject& object = *objects_[table];
+    GroupList groups;
+    for (const Group& group : object.groups_) {
+        if (group.code() == 331)
+            break;
+        groups.push_back(group);
+    }
+    std::vector<std::pair<Handle, Handle>> pairs;
+    pairs.reserve(sort.keys.size());
+    for (const auto& [entity, key] : sort.keys)
+        pairs.emplace_back(key, entity);
+    std::sort(pairs.begin(), pairs.end());
+    for (const auto& [key, entity] : pairs) {
+        groups.push_back(Group::Pointer(331, entity));
+        groups.push_back(Group::Pointer(5, key));
+    }
+    object.groups_ = std::move(groups);
+    object.Refresh();
+}
+
+const std::unordered_map<Handle, Handle>& Drawing::SortKeys(Slot table) const {
+    return LoadSortTable(table).keys;
+}
+
+void Drawing::SetSortKeyQuietly(Slot table, Handle entity, Handle key) {
+    SortTable& sort = LoadSortTable(table);
+    if (entity == key)
+        sort.keys.erase(entity);
+    else
+        sort.keys[entity] = key;
+    if (!sort.stale) {
+        sort.stale = true;
+        staleSortTables_.push_back(table);
+    }
+}
+
+void Drawing::SetSortKey(Slot table, Handle entity, Handle key) {
+    assert(objects_[table]);
+    const std::unordered_map<Handle, Handle>& keys = LoadSortTable(table).keys;
+    auto found = keys.find(entity);
+    Handle before = found == keys.end() ? entity : found->second;
+    if (before == key)
+        return;
+    if (recording_) {
+        Record record{Record::Kind::SortKey, {table, nullptr}, {}, 0, {}, entity, before};
+        journal_.push_back(std::move(record));
+    }
+    SetSortKeyQuietly(table, entity, key);
 }
 
 void Drawing::RollBack(std::size_t size) {
@@ -548,6 +627,9 @@ void Drawing::RollBack(std::size_t size) {
             break;
         case Record::Kind::Seed:
             handleSeed_ = record.seed;
+            break;
+        case Record::Kind::SortKey:
+            SetSortKeyQuietly(record.object.slot, record.seed, record.key);
             break;
         }
     }

@@ -226,10 +226,22 @@ public:
     // The next handle to give ($HANDSEED).
     Handle handleSeed() const { return handleSeed_; }
     void SetHandleSeed(Handle seed) { handleSeed_ = seed; }
+    // A handle for what is no object (a sort key), taken from the seed as an object's is: undo gives
+    // it back.
+    Handle NewHandle() { return NextHandle(); }
     // Whether new objects get a handle group (always from release 13 on; in older releases when
     // the file said $HANDLING 1).
     bool writesHandles() const { return writesHandles_; }
     void SetWritesHandles(bool on) { writesHandles_ = on; }
+
+    // --- Sort tables (SORTENTSTABLE objects: an entity's sort handle, for those that do not sort by
+    // their own). Their keys are kept in memory while draw-order changes come, each one journaled,
+    // and written into the object's groups when it is next read (a save, a list), so that a change
+    // costs what it moves, not the whole table.
+    // The sort handles the table gives, by entity.
+    const std::unordered_map<Handle, Handle>& SortKeys(Slot table) const;
+    // Gives `entity` the sort handle `key`; its own handle takes it off the table's list.
+    void SetSortKey(Slot table, Handle entity, Handle key);
 
     // --- Journal
     // Whether changes record before-images (on by default).
@@ -253,12 +265,17 @@ private:
         std::vector<Slot> removed; // what stood from `size` on before the change
     };
     struct Record {
-        enum class Kind : std::uint8_t { Object, Tail, NewContainer, NewBlock, Variable, Seed } kind;
-        ObjectImage object;
+        enum class Kind : std::uint8_t { Object, Tail, NewContainer, NewBlock, Variable, Seed, SortKey } kind;
+        ObjectImage object; // a sort key's table is object.slot
         ContainerTail tail;
         std::size_t variable = 0;
         VarValue value;
-        Handle seed = 0;
+        Handle seed = 0; // a sort key's entity
+        Handle key = 0;  // a sort key before the change
+    };
+    struct SortTable {
+        std::unordered_map<Handle, Handle> keys;
+        bool stale = false; // the object's groups lag behind the keys
     };
 
     Slot NewSlot();
@@ -270,6 +287,10 @@ private:
     void Unindex(Slot slot, const DbObject& object);
     ContainerId NewContainer(ContainerKind kind, Table table);
     void WriteHandle(DbObject& object) const;
+    SortTable& LoadSortTable(Slot table) const;
+    // Writes the keys of a sort table whose groups lag behind them into its groups.
+    void WriteSortTable(Slot table) const;
+    void SetSortKeyQuietly(Slot table, Handle entity, Handle key);
     static std::string FoldKey(std::string_view name);
 
     std::int32_t id_;
@@ -292,6 +313,9 @@ private:
     std::vector<HeaderEntry> header_;
     std::vector<RawSection> rawSections_;
     VariableStore variables_;
+
+    mutable std::unordered_map<Slot, SortTable> sortTables_;
+    mutable std::vector<Slot> staleSortTables_; // few: one per space at most
 
     bool recording_ = true;
     std::vector<Record> journal_;

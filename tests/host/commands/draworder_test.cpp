@@ -59,6 +59,31 @@ TEST_F(DraworderTest, EachRunIsOneUndoStep) {
     EXPECT_THAT(DrawOrder(drawing()), ElementsAre(H(1), H(2), H(3), H(0)));
 }
 
+TEST_F(DraworderTest, UndoTakesBackTheOrderWhetherTheTableWasWrittenOrNot) {
+    const Item end{TYPE_STRING, ""};
+    ASSERT_EQ(Run({{TYPE_STRING, "DRAWORDER"}, E(1), end, {TYPE_STRING, "F"}}), STATUS_OK);
+    const std::string before = DrawingImage(drawing());
+    ASSERT_EQ(Run({{TYPE_STRING, "DRAWORDER"}, E(0), end, {TYPE_STRING, "F"}}), STATUS_OK);
+    // Saved between the runs: the table's groups are written out, later runs change the keys again.
+    const std::string afterFront = DrawingImage(drawing());
+    ASSERT_EQ(Run({{TYPE_STRING, "DRAWORDER"}, E(3), end, {TYPE_STRING, "B"}}), STATUS_OK);
+    ASSERT_EQ(Run({{TYPE_STRING, "DRAWORDER"}, E(1), end, {TYPE_STRING, "F"}}), STATUS_OK);
+    ASSERT_EQ(Run({{TYPE_STRING, "DRAWORDER"}, E(2), end, {TYPE_STRING, "U"}, E(3), end}), STATUS_OK);
+    EXPECT_THAT(DrawOrder(drawing()), ElementsAre(H(2), H(3), H(0), H(1)));
+    std::string error;
+    std::unique_ptr<Drawing> read = ReadDxf(WriteDxf(drawing()), "saved", 99, &error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_THAT(DrawOrder(*read), ElementsAre(H(2), H(3), H(0), H(1)));
+
+    ASSERT_EQ(Words({"U"}), STATUS_OK);
+    EXPECT_THAT(DrawOrder(drawing()), ElementsAre(H(3), H(2), H(0), H(1)));
+    ASSERT_EQ(Words({"U"}), STATUS_OK);
+    ASSERT_EQ(Words({"U"}), STATUS_OK);
+    EXPECT_TRUE(SameImage(DrawingImage(drawing()), afterFront));
+    ASSERT_EQ(Words({"U"}), STATUS_OK);
+    EXPECT_TRUE(SameImage(DrawingImage(drawing()), before));
+}
+
 TEST_F(DraworderTest, ReleaseTwelveDrawingGetsAMessageAndNoChange) {
     drawing().SetRelease(Release::R12);
     std::string before = DrawingImage(drawing());
