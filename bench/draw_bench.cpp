@@ -272,17 +272,24 @@ void ArcSumCurves(benchmark::State& state) {
     SetItems(state);
 }
 
-// The host's AREA of each curve, its "perimeter" read after each.
+// The host's AREA of each curve, its "perimeter" read after each, in one undo group and without echo
+// as ARCSUM sends them.
 void HostAreaCurves(benchmark::State& state) {
     Fixture fixture(static_cast<int>(state.range(0)), false, Kind::Curves);
+    ResultBuffer echo = {};
+    echo.type = TYPE_SHORT;
+    echo.value.integer = 0;
+    sds_setvar("CMDECHO", &echo);
     for (auto _ : state) {
         double total = 0;
+        sds_command(TYPE_STRING, "_.undo", TYPE_STRING, "_begin", 0);
         for (const EntityName& curve : fixture.unlocked) {
             sds_command(TYPE_STRING, "AREA", TYPE_STRING, "E", TYPE_ENAME, &curve, 0);
             ResultBuffer value;
             sds_getvar("perimeter", &value);
             total += value.value.real;
         }
+        sds_command(TYPE_STRING, "_.undo", TYPE_STRING, "_end", 0);
         benchmark::DoNotOptimize(total);
     }
     SetItems(state);
