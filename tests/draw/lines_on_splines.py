@@ -32,19 +32,27 @@ class Curve:
     def cell(self, point):
         return (math.floor(point.x / CELL), math.floor(point.y / CELL))
 
+    # The index of the sample nearest the point, or None when no sample is near.
+    def nearest(self, point):
+        cx, cy = self.cell(point)
+        near = [i for dx in (-1, 0, 1) for dy in (-1, 0, 1) for i in self.cells.get((cx + dx, cy + dy), [])]
+        return min(near, key=lambda i: self.points[i].distance(point)) if near else None
+
+    def rough_distance(self, point):
+        best = self.nearest(point)
+        return math.inf if best is None else self.points[best].distance(point)
+
     # The distance of the point from the curve: the nearest sample, then a golden-section search for
     # the nearest parameter between that sample's neighbours. Infinite when no sample is near.
     def distance(self, point):
-        cx, cy = self.cell(point)
-        near = [i for dx in (-1, 0, 1) for dy in (-1, 0, 1) for i in self.cells.get((cx + dx, cy + dy), [])]
-        if not near:
+        best = self.nearest(point)
+        if best is None:
             return math.inf
-        best = min(near, key=lambda i: self.points[i].distance(point))
         low = self.params[max(best - 1, 0)]
         high = self.params[min(best + 1, SAMPLES)]
         ratio = (math.sqrt(5) - 1) / 2
         at = lambda t: self.tool.point(t).distance(point)
-        for _ in range(60):
+        for _ in range(40):
             a = high - ratio * (high - low)
             b = low + ratio * (high - low)
             if at(a) < at(b):
@@ -66,16 +74,19 @@ for line in saved.modelspace().query("LINE"):
     if line.dxf.handle in kept:
         continue
     start = line.dxf.start
-    handle = min(curves, key=lambda h: curves[h].distance(start))
-    if curves[handle].distance(start) == math.inf:
+    handle = min(curves, key=lambda h: curves[h].rough_distance(start))
+    if curves[handle].rough_distance(start) == math.inf:
         elsewhere += 1
     else:
         lines[handle].append(line)
 
 for handle, curve in curves.items():
     chain = lines[handle]
-    largest = max((curve.distance(p) for line in chain for p in (line.dxf.start, line.dxf.end)), default=0.0)
     chained = all(chain[i].dxf.start.isclose(chain[i - 1].dxf.end, abs_tol=1e-9) for i in range(1, len(chain)))
+    # Joined lines share their ends: the starts and the last end are every end there is.
+    ends_to_check = [line.dxf.start for line in chain] + [line.dxf.end for line in chain[-1:]] if chained else \
+        [p for line in chain for p in (line.dxf.start, line.dxf.end)]
+    largest = max((curve.distance(p) for p in ends_to_check), default=0.0)
     ends = bool(chain) and chain[0].dxf.start.isclose(curve.points[0], abs_tol=1e-6) and \
         chain[-1].dxf.end.isclose(curve.points[-1], abs_tol=1e-6)
     layer = all(line.dxf.layer == curve.spline.dxf.layer for line in chain)
