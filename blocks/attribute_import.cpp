@@ -78,7 +78,7 @@ int SetGroupString(ResultBuffer* list, int code, CString text) {
     ResultBuffer* node = FindGroup(list, code);
     if (!node || !node->value.string || text.CompareNoCase(node->value.string) == 0)
         return STATUS_ERROR;
-    return SetNodeText(node, text) ? STATUS_OK : STATUS_ERROR;
+    return SetNodeText(node, (LPCTSTR)text) ? STATUS_OK : STATUS_ERROR;
 }
 
 // Writes the row's values into the reference's attributes under the section's tags. STATUS_OK

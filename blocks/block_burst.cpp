@@ -80,9 +80,9 @@ void ChangeProperty(const SelectionSetName& set, const char* option, const CStri
 
 int BurstInsert(const EntityName& insert) {
     ResultBuffer* list = sds_entget(&insert);
-    CString layer = ListText(list, 8);
+    CString layer = GroupText(list, 8);
     CString colour = ColourText(list);
-    CString linetype = FindGroup(list, 6) ? ListText(list, 6) : CString("BYLAYER");
+    CString linetype = FindGroup(list, 6) ? GroupText(list, 6) : CString("BYLAYER");
     const ResultBuffer* follows = FindGroup(list, 66);
     bool hasAttributes = follows && follows->value.integer == 1;
     sds_relrb(list);
@@ -97,7 +97,7 @@ int BurstInsert(const EntityName& insert) {
     while (hasAttributes && sds_entnext(&current, &next) == STATUS_OK) {
         current = next;
         ResultBuffer* attribute = sds_entget(&current);
-        bool isAttribute = ListText(attribute, 0) == "ATTRIB";
+        bool isAttribute = GroupText(attribute, 0) == "ATTRIB";
         if (isAttribute) {
             ShowProgressMark(counter);
             EntityName before = {}, text = {};
@@ -127,15 +127,15 @@ int BurstInsert(const EntityName& insert) {
         ResultBuffer* piece = sds_entget(&current);
         if (!piece)
             continue;
-        if (ListText(piece, 0) == "ATTDEF") {
+        if (GroupText(piece, 0) == "ATTDEF") {
             const ResultBuffer* flags = FindGroup(piece, 70);
             if (flags && IsFlagSet(flags->value.integer, 2))
                 MakeTextFromAttribute(piece);
             sds_entdel(&current);
         } else {
-            if (ListText(piece, 8) == "0")
+            if (GroupText(piece, 8) == "0")
                 sds_ssadd(&current, &pieces.onLayerZero, &pieces.onLayerZero);
-            if (ListText(piece, 6) == "BYBLOCK")
+            if (GroupText(piece, 6) == "BYBLOCK")
                 sds_ssadd(&current, &pieces.byBlockLinetype, &pieces.byBlockLinetype);
             const ResultBuffer* pieceColour = FindGroup(piece, 62);
             if (pieceColour && pieceColour->value.integer == 0)

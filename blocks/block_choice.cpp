@@ -26,9 +26,9 @@ bool FirstInsertOf(const SelectionSetName& set, CString& name, int32_t& n) {
     EntityName member;
     for (int32_t i = 0; sds_ssname(&set, i, &member) == STATUS_OK; ++i) {
         ResultBuffer* list = sds_entget(&member);
-        bool insert = ListText(list, 0) == "INSERT";
+        bool insert = GroupText(list, 0) == "INSERT";
         if (insert)
-            name = ListText(list, 2);
+            name = GroupText(list, 2);
         sds_relrb(list);
         if (insert)
             return true;
@@ -46,7 +46,7 @@ int RenameBlockInserts(const CString& oldName, const CString& newName) {
         for (int32_t i = 0; sds_ssname(&set, i, &insert) == STATUS_OK; ++i) {
             ResultBuffer* list = sds_entget(&insert);
             ResultBuffer* name = FindGroup(list, 2);
-            if (name && SetNodeText(name, newName) && sds_entmod(list) == STATUS_OK) {
+            if (name && SetNodeText(name, (LPCTSTR)newName) && sds_entmod(list) == STATUS_OK) {
                 sds_entupd(&insert);
                 ++replaced;
             }
@@ -80,9 +80,9 @@ int PickBlockName(CString& name) {
         }
         if (status == STATUS_OK) {
             ResultBuffer* list = sds_entget(&picked);
-            bool insert = ListText(list, 0) == "INSERT";
+            bool insert = GroupText(list, 0) == "INSERT";
             if (insert)
-                name = ListText(list, 2);
+                name = GroupText(list, 2);
             sds_relrb(list);
             if (insert) {
                 sds_printf(Text(IDS_PICKED_BLOCK), (LPCTSTR)name);
@@ -148,7 +148,7 @@ BOOL CBlockChoiceDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetToolbeltIcon(*this);
     for (ResultBuffer* record = sds_tblnext("BLOCK", 1); record; record = sds_tblnext("BLOCK", 0)) {
-        CString name = ListText(record, 2);
+        CString name = GroupText(record, 2);
         const ResultBuffer* flags = FindGroup(record, 70);
         bool listed = !name.IsEmpty() && !strchr("*${", name[0]) &&
                       !(m_skipXrefDependent && flags && (flags->value.integer & 32));

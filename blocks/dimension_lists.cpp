@@ -9,12 +9,4 @@ ResultBuffer* EntityWithXdata(const EntityName& entity, const char* application)
     return list;
 }
 
-void ReplaceGroupText(ResultBuffer& node, const char* text) {
-    sds_free(node.value.string);
-    size_t size = std::strlen(text) + 1;
-    node.value.string = static_cast<char*>(sds_malloc(size));
-    if (node.value.string)
-        std::memcpy(node.value.string, text, size);
-}
-
 bool IsNullName(const EntityName& name) { return name.word[0] == 0 && name.word[1] == 0; }

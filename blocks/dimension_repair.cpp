@@ -135,7 +135,7 @@ extern "C" int c_dimreassoc(ResultBuffer*) {
         ResultBuffer* list = EntityWithXdata(entity, "*");
         ResultBuffer* text = FindGroup(list, 1);
         if (text && text->value.string && *text->value.string) {
-            ReplaceGroupText(*text, "");
+            SetNodeText(text, "");
             if (sds_entmod(list) == STATUS_OK)
                 ++emptied;
             sds_entupd(&entity);

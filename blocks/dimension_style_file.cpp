@@ -273,7 +273,7 @@ void ReadTextStyleBlock(LineReader& lines, const CString& styleName, int overwri
         if (!node)
             continue;
         if (textKey->kind == Kind::Text)
-            ReplaceGroupText(*node, DotIsEmpty(value));
+            SetNodeText(node, (LPCTSTR)DotIsEmpty(value));
         else if (textKey->kind == Kind::Real)
             node->value.real = LeadingReal(value);
         else
@@ -294,7 +294,7 @@ void SetDimStyleGroupFromText(ResultBuffer* record, const DimKey& key, const CSt
     switch (key.kind) {
     case Kind::Text:
     case Kind::Arrow:
-        ReplaceGroupText(*node, DotIsEmpty(value));
+        SetNodeText(node, (LPCTSTR)DotIsEmpty(value));
         break;
     case Kind::Real:
         node->value.real = LeadingReal(value);

@@ -97,7 +97,7 @@ void SetOverride(ResultBuffer* list, const CString& text) {
     bool found = false;
     for (ResultBuffer* node = list; node; node = node->next) {
         if (node->type == 1) {
-            ReplaceGroupText(*node, text);
+            SetNodeText(node, (LPCTSTR)text);
             found = true;
         }
     }

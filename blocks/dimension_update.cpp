@@ -106,18 +106,12 @@ ResultBuffer* CopyChain(const ResultBuffer* from) {
     return copy;
 }
 
-const char* TextOf(const ResultBuffer* list, int code) {
-    const ResultBuffer* node = FindGroup(list, code);
-    return node && node->value.string ? node->value.string : "";
-}
-
 // The target takes the reference's style name and its overrides (none when the reference has
 // none); true when the host took the change.
 bool ApplyDimensionOverrides(ResultBuffer* target, const ResultBuffer* referenceChain,
                              ResultBuffer* targetChain, const char* referenceStyle) {
-    if (ResultBuffer* style = FindGroup(target, 3);
-        style && std::strcmp(TextOf(target, 3), referenceStyle) != 0)
-        ReplaceGroupText(*style, referenceStyle);
+    if (ResultBuffer* style = FindGroup(target, 3); style && GroupText(target, 3) != referenceStyle)
+        SetNodeText(style, referenceStyle);
     if (targetChain) {
         sds_relrb(targetChain->next);
         targetChain->next = nullptr;
@@ -168,8 +162,8 @@ extern "C" int C_dimupdate(ResultBuffer*) {
         sds_relrb(sampleList);
         return STATUS_ERROR;
     }
-    CString referenceStyle = TextOf(referenceList, 3);
-    CString sampleStyle = TextOf(sampleList, 3);
+    CString referenceStyle = GroupText(referenceList, 3);
+    CString sampleStyle = GroupText(sampleList, 3);
     const ResultBuffer* referenceChain = FindGroup(referenceList, -3);
     const ResultBuffer* sampleChain = FindGroup(sampleList, -3);
 
@@ -190,8 +184,8 @@ extern "C" int C_dimupdate(ResultBuffer*) {
         ++i;
         ResultBuffer* target = EntityWithXdata(entity, "ACAD");
         ResultBuffer* targetChain = FindGroup(target, -3);
-        bool matches = target && IsSameGroupList(sampleChain, targetChain) &&
-                       std::strcmp(TextOf(target, 3), sampleStyle) == 0;
+        bool matches =
+            target && IsSameGroupList(sampleChain, targetChain) && GroupText(target, 3) == sampleStyle;
         if (matches && ApplyDimensionOverrides(target, referenceChain, targetChain, referenceStyle)) {
             sds_entupd(&entity);
         } else {

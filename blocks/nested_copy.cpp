@@ -80,24 +80,24 @@ void FixSymbolReferences(ResultBuffer*& list, const CString& type) {
          {Reference{6, "LTYPE"}, Reference{7, "STYLE"}, Reference{8, "LAYER"}, Reference{3, "DIMSTYLE"}}) {
         if (reference.code == 3 && !dimensional)
             continue;
-        CString name = ListText(list, reference.code);
+        CString name = GroupText(list, reference.code);
         if (FindGroup(list, reference.code) && RecordDependsOnXref(reference.table, name))
             RemoveGroups(list, reference.code);
     }
-    if (ResultBuffer* style = FindGroup(list, 7); style && !RecordExists("style", ListText(list, 7))) {
+    if (ResultBuffer* style = FindGroup(list, 7); style && !RecordExists("style", GroupText(list, 7))) {
         CString current;
         if (GetSysVarString("textstyle", current) == STATUS_OK)
-            SetNodeText(style, current);
+            SetNodeText(style, (LPCTSTR)current);
         else
             RemoveGroups(list, 7);
     }
     if (ResultBuffer* linetype = FindGroup(list, 6)) {
-        CString name = ListText(list, 6);
+        CString name = GroupText(list, 6);
         bool byRule = name.CompareNoCase("BYLAYER") == 0 || name.CompareNoCase("BYBLOCK") == 0;
         if (!byRule && !RecordExists("Ltype", name)) {
             CString current = "BYLAYER";
             GetSysVarString("celtype", current);
-            SetNodeText(linetype, current);
+            SetNodeText(linetype, (LPCTSTR)current);
         }
     }
 }
@@ -106,7 +106,7 @@ void FixSymbolReferences(ResultBuffer*& list, const CString& type) {
 // the dictionary's first style.
 void FixMlineStyle(ResultBuffer* list) {
     ResultBuffer* style = FindGroup(list, 340);
-    CString name = ListText(list, 2);
+    CString name = GroupText(list, 2);
     EntityName dictionary;
     if (!style || !FindGroup(list, 2) || sds_namedobjdict(&dictionary) != STATUS_OK)
         return;
@@ -139,10 +139,10 @@ void PrepareForEntmake(ResultBuffer*& list) {
         RemoveGroups(list, code);
     if (!list)
         return;
-    CString type = ListText(list, 0);
+    CString type = GroupText(list, 0);
     type.MakeUpper();
     if (ResultBuffer* typeNode = FindGroup(list, 0))
-        SetNodeText(typeNode, type);
+        SetNodeText(typeNode, (LPCTSTR)type);
     FixSymbolReferences(list, type);
     if (!FindGroup(list, 62)) {
         ResultBuffer* colour = sds_newrb(62);
@@ -159,7 +159,7 @@ void PrepareForEntmake(ResultBuffer*& list) {
         SetNodeText(FindGroup(list, 0), "ATTDEF");
         if (FindGroup(list, 1)) {
             ResultBuffer* prompt = nullptr;
-            if (NewStringResultBuffer(3, ListText(list, 1), &prompt) == STATUS_OK)
+            if (NewStringResultBuffer(3, GroupText(list, 1), &prompt) == STATUS_OK)
                 AppendResultBuffer(&list, prompt);
         }
         RemoveGroups(list, 100);
@@ -234,7 +234,7 @@ CString BlockBaseText(const CString& name) {
 // The base text of the block the container (a node of the container list) is a reference of.
 CString ContainerBase(const ResultBuffer* container) {
     ResultBuffer* reference = sds_entget(&container->value.name);
-    CString base = BlockBaseText(ListText(reference, 2));
+    CString base = BlockBaseText(GroupText(reference, 2));
     sds_relrb(reference);
     return base;
 }
@@ -318,7 +318,7 @@ int CopyNestedToTop(const ResultBuffer* containers, const EntityName& entity, Se
     while (complex && sds_entnext(&current, &next) == STATUS_OK) {
         current = next;
         ResultBuffer* part = sds_entget(&current);
-        CString type = ListText(part, 0);
+        CString type = GroupText(part, 0);
         if (type.CompareNoCase("ATTRIB") != 0)
             PrepareForEntmake(part);
         sds_entmake(part);
@@ -345,7 +345,7 @@ int CopyNestedToTop(const ResultBuffer* containers, const EntityName& entity, Se
         if (!reference)
             break;
         if (ResultBuffer* name = FindGroup(reference, 2))
-            SetNodeText(name, block);
+            SetNodeText(name, (LPCTSTR)block);
         PrepareForEntmake(reference);
         if (FindGroup(reference, 66))
             SetShortGroup(reference, 66, 0);
@@ -411,7 +411,7 @@ int PickNestedObjects(const CString& prompt, SelectionSetName& copySet, Selectio
             continue;
         }
         ResultBuffer* list = sds_entget(&entity);
-        CString type = ListText(list, 0);
+        CString type = GroupText(list, 0);
         bool special = type == "ATTRIB" || type == "INSERT";
         if (type == "VERTEX")
             if (const ResultBuffer* polyline = FindGroup(list, 330))

@@ -26,11 +26,6 @@ CString ColourName(const ResultBuffer* colour) {
     return number;
 }
 
-CString GroupText(const ResultBuffer* list, int code, const char* missing) {
-    const ResultBuffer* node = FindGroup(list, code);
-    return node && node->value.string ? CString(node->value.string) : CString(missing);
-}
-
 // With two or more levels of nesting, the block reference just inside the outermost one stands for
 // the pick; else the picked entity itself.
 EntityName DescribedEntity(const EntityName& picked, const ResultBuffer* containers) {
@@ -51,7 +46,7 @@ int DescribeNestedObject(const ResultBuffer* containers, const EntityName& picke
     ResultBuffer* list = sds_entget(&entity);
     if (!list)
         return STATUS_NONE;
-    const CString type = GroupText(list, 0, "");
+    const CString type = GroupText(list, 0);
     CString kind = type;
     CString extra;
     if (type.CompareNoCase("VERTEX") == 0) {
@@ -59,19 +54,19 @@ int DescribeNestedObject(const ResultBuffer* containers, const EntityName& picke
     } else if (type.CompareNoCase("INSERT") == 0) {
         kind = containers ? "BLOCK" : "Xref";
         if (containers)
-            extra.Format(Text(IDS_XLIST_BLOCK_NAME), (const char*)GroupText(list, 2, ""));
+            extra.Format(Text(IDS_XLIST_BLOCK_NAME), (const char*)GroupText(list, 2));
     } else if (type.CompareNoCase("TEXT") == 0 || type.CompareNoCase("MTEXT") == 0) {
-        extra.Format(Text(IDS_XLIST_STYLE), (const char*)GroupText(list, 7, ""));
+        extra.Format(Text(IDS_XLIST_STYLE), (const char*)GroupText(list, 7));
     } else if (type.CompareNoCase("ATTRIB") == 0) {
         CString style;
-        extra.Format(Text(IDS_XLIST_TAG), (const char*)GroupText(list, 2, ""));
-        style.Format(Text(IDS_XLIST_STYLE), (const char*)GroupText(list, 7, ""));
+        extra.Format(Text(IDS_XLIST_TAG), (const char*)GroupText(list, 2));
+        style.Format(Text(IDS_XLIST_STYLE), (const char*)GroupText(list, 7));
         extra += style;
     }
     text += Text(IDS_XLIST_KIND) + kind + extra;
-    text += Text(IDS_XLIST_LAYER) + GroupText(list, 8, "");
+    text += Text(IDS_XLIST_LAYER) + GroupText(list, 8);
     text += Text(IDS_XLIST_COLOUR) + ColourName(FindGroup(list, 62));
-    text += Text(IDS_XLIST_LINETYPE) + GroupText(list, 6, "Bylayer");
+    text += Text(IDS_XLIST_LINETYPE) + (FindGroup(list, 6) ? GroupText(list, 6) : CString("Bylayer"));
     text += "\n";
     sds_relrb(list);
     return STATUS_OK;

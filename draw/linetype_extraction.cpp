@@ -24,11 +24,6 @@ struct ListHolder {
     ListHolder& operator=(const ListHolder&) = delete;
 };
 
-std::string StringOf(const ResultBuffer* list, int code) {
-    const ResultBuffer* group = FindGroup(list, code);
-    return group && group->value.string ? group->value.string : "";
-}
-
 double RealOf(const ResultBuffer* list, int code) {
     const ResultBuffer* group = FindGroup(list, code);
     return group ? group->value.real : 0.0;
@@ -38,8 +33,8 @@ double RealOf(const ResultBuffer* list, int code) {
 std::string ShapeFile() {
     for (ResultBuffer* style = sds_tblnext("STYLE", 1); style; style = sds_tblnext("STYLE", 0)) {
         ListHolder holder(style);
-        if (StringOf(style, 2).empty())
-            return StringOf(style, 3);
+        if (GroupText(style, 2).IsEmpty())
+            return std::string(GroupText(style, 3));
     }
     return {};
 }
@@ -83,7 +78,7 @@ void GetObjectXExtent(const EntityName& entity, const ResultBuffer* list, const 
         EntityName vertex = entity;
         while (sds_entnext(&vertex, &vertex) == STATUS_OK) {
             ListHolder vertexList(sds_entget(&vertex));
-            if (StringOf(vertexList.list, 0) != "VERTEX")
+            if (GroupText(vertexList.list, 0) != "VERTEX")
                 break;
             if (const ResultBuffer* point = FindGroup(vertexList.list, 10))
                 take(point->value.point);
@@ -199,7 +194,7 @@ LinetypeElements ExtractLinetypeElements(const Point3 s0, const Point3 s1, const
         ListHolder list(sds_entget(&entity));
         if (!list.list)
             continue;
-        std::string type = StringOf(list.list, 0);
+        std::string type(GroupText(list.list, 0));
         LinetypeElement element;
         element.kind = type;
         if (type == "SHAPE" || type == "TEXT") {
@@ -209,16 +204,16 @@ LinetypeElements ExtractLinetypeElements(const Point3 s0, const Point3 s1, const
             element.size = RealOf(list.list, 40);
             element.rotation = RealOf(list.list, 50) * kDegreesPerRadian;
             if (type == "SHAPE") {
-                element.styleOrShapeName = StringOf(list.list, 2);
+                element.styleOrShapeName = GroupText(list.list, 2);
                 element.quotedTextOrShapeFile = ShapeFile();
             } else {
-                std::string text = StringOf(list.list, 1);
+                std::string text(GroupText(list.list, 1));
                 // A double quote would end the item's text early and make the file unreadable.
                 if (text.find('"') != std::string::npos) {
                     sds_printf("%s", (LPCTSTR)DrawText(IDS_LINETYPE_QUOTED_TEXT));
                     continue;
                 }
-                element.styleOrShapeName = StringOf(list.list, 7);
+                element.styleOrShapeName = GroupText(list.list, 7);
                 element.quotedTextOrShapeFile = "\"" + text + "\"";
             }
         } else {

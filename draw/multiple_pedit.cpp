@@ -43,11 +43,6 @@ EntityName ResultOfEdit(const EntityName& object, const EntityName& lastBefore) 
     return SameEntity(last, lastBefore) ? object : last;
 }
 
-const char* EntityLayer(const ResultBuffer* list) {
-    const ResultBuffer* layer = FindGroup(list, 8);
-    return layer && layer->value.string ? layer->value.string : "";
-}
-
 // Splits the selection into the polylines (working set) and the lines and arcs, leaving out and
 // removing objects on locked layers; with the user's Yes the lines and arcs become polylines that
 // join the working set. STATUS_CANCEL when the question is cancelled.
@@ -64,7 +59,7 @@ int CollectPolylines(SelectionSetName& selection, SelectionSetName& working) {
     EntityName entity = {};
     for (int32_t i = 0; sds_ssname(&selection, i, &entity) == STATUS_OK;) {
         ListHolder list(sds_entget(&entity));
-        if (list.list && onLockedLayer(EntityLayer(list.list))) {
+        if (list.list && onLockedLayer(GroupText(list.list, 8))) {
             sds_ssdel(&entity, &selection);
             continue;
         }

@@ -114,11 +114,6 @@ CQuietEcho::CQuietEcho() {
 
 CQuietEcho::~CQuietEcho() { SetCmdEcho(m_echo); }
 
-CString GroupText(const ResultBuffer* list, int code) {
-    const ResultBuffer* group = FindGroup(list, code);
-    return group && group->value.string ? CString(group->value.string) : CString();
-}
-
 int RecordFlags(const ResultBuffer* record) {
     const ResultBuffer* flags = FindGroup(record, 70);
     return flags ? flags->value.integer : 0;

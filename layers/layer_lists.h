@@ -55,9 +55,6 @@ private:
     int m_echo = 0;
 };
 
-// The text of group code of the list, or an empty text when it has none.
-CString GroupText(const ResultBuffer* list, int code);
-
 // Calls visit(record) with each record of the table ("LAYER", "BLOCK") in table order; each record
 // is released after its visit.
 template <typename Visit>

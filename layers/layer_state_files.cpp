@@ -206,7 +206,7 @@ void ApplyImportedValues(ResultBuffer*& list, const std::vector<ResultBuffer*>& 
     ResultBuffer* linetype = FindGroup(list, 6);
     for (auto values = complete.rbegin(); linetype && values != complete.rend(); ++values) {
         if (LinetypeExists(values->linetype)) {
-            ReplaceGroupText(linetype, values->linetype);
+            SetNodeText(linetype, (LPCTSTR)values->linetype);
             break;
         }
     }

@@ -103,13 +103,6 @@ bool SameStateTag(const char* a, const char* b) {
            0;
 }
 
-void ReplaceGroupText(ResultBuffer* group, const char* text) {
-    sds_free(group->value.string);
-    size_t length = std::strlen(text) + 1;
-    group->value.string = static_cast<char*>(sds_malloc(length));
-    std::memcpy(group->value.string, text, length);
-}
-
 ResultBuffer* NewTextGroup(int code, const char* text) {
     ResultBuffer* group = nullptr;
     NewStringResultBuffer(code, text, &group);
@@ -272,9 +265,9 @@ int RenameLayerState(CString newName, CString oldName) {
         ResultBuffer* list = ReadLayerStateList(layers[i]);
         for (ResultBuffer* group = list; group; group = group->next) {
             if (IsTag(group, oldOpening)) {
-                ReplaceGroupText(group, newOpening);
+                SetNodeText(group, (LPCTSTR)newOpening);
             } else if (IsTag(group, oldClosing)) {
-                ReplaceGroupText(group, newClosing);
+                SetNodeText(group, (LPCTSTR)newClosing);
                 if (WriteLayerStateList(list, layers[i]) != STATUS_OK)
                     result = STATUS_ERROR;
                 break;

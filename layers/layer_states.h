@@ -99,8 +99,6 @@ ResultBuffer* ReadLayerStateList(const char* layerName);
 int WriteLayerStateList(const ResultBuffer* list, const char* layerName);
 // Registers "ZTQ" in the drawing unless it is registered already.
 void RegisterLayerStateApp();
-// Gives the group a copy of the text on the host's heap, releasing its old text.
-void ReplaceGroupText(ResultBuffer* group, const char* text);
 // A new group of the code holding the text, a 16-bit or a 32-bit value.
 ResultBuffer* NewTextGroup(int code, const char* text);
 ResultBuffer* NewShortGroup(int code, int value);

@@ -25,6 +25,22 @@ const ResultBuffer* FindGroup(const ResultBuffer* list, int code) {
     return FindGroup(const_cast<ResultBuffer*>(list), code);
 }
 
+CString GroupText(const ResultBuffer* list, int code) {
+    const ResultBuffer* group = FindGroup(list, code);
+    return group && group->value.string ? CString(group->value.string) : CString();
+}
+
+bool SetNodeText(ResultBuffer* node, std::string_view text) {
+    char* copy = static_cast<char*>(sds_malloc(text.size() + 1));
+    if (!copy)
+        return false;
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+    sds_free(node->value.string);
+    node->value.string = copy;
+    return true;
+}
+
 namespace {
 
 // The text of group `code` of the entity into out; false when the entity cannot be read or the

@@ -41,13 +41,6 @@ CString FormatText(unsigned id, double value) {
     return text;
 }
 
-void SetNodeString(ResultBuffer* node, std::string_view text) {
-    sds_free(node->value.string);
-    node->value.string = static_cast<char*>(sds_malloc(text.size() + 1));
-    std::memcpy(node->value.string, text.data(), text.size());
-    node->value.string[text.size()] = '\0';
-}
-
 EntityName NewestEntity() {
     EntityName last = {};
     if (sds_entlast(&last) != STATUS_OK)

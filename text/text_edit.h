@@ -21,9 +21,6 @@ int SelectOfType(const char* type, SelectionSetName& set);
 // The string-table text with the id as a printf format, formatted with one double.
 CString FormatText(unsigned id, double value);
 
-// Replaces the string of the node (it must be a string node) with a copy of text made with sds_malloc.
-void SetNodeString(ResultBuffer* node, std::string_view text);
-
 // The drawing's newest entity; an empty name when there is none.
 EntityName NewestEntity();
 

@@ -104,12 +104,8 @@ bool DrawMask(const char* maskType, int colour, Point3 corners[4], EntityName& m
 // The mask on the text's layer, drawn just beneath the text, and grouped with it.
 void TieMaskToText(const EntityName& mask, const EntityName& text, const char* layer) {
     ResultBuffer* list = sds_entget(&mask);
-    if (ResultBuffer* node = FindGroup(list, 8); node && layer) {
-        sds_free(node->value.string);
-        std::size_t length = std::strlen(layer) + 1;
-        node->value.string = static_cast<char*>(sds_malloc(length));
-        std::memcpy(node->value.string, layer, length);
-    }
+    if (ResultBuffer* node = FindGroup(list, 8); node && layer)
+        SetNodeText(node, layer);
     if (list)
         sds_entmod(list);
     sds_relrb(list);

@@ -60,16 +60,6 @@ std::string Number(const char* format, double counter) {
 // The numbered field: group 2 (the tag) of an ATTDEF, group 1 of a TEXT or MTEXT.
 int FieldCode(const CString& type) { return type == "ATTDEF" ? 2 : 1; }
 
-// Replaces the node's text by a copy on the host's heap.
-void SetNodeText(ResultBuffer* node, const std::string& text) {
-    char* copy = static_cast<char*>(sds_malloc(text.size() + 1));
-    if (!copy)
-        return;
-    std::memcpy(copy, text.c_str(), text.size() + 1);
-    sds_free(node->value.string);
-    node->value.string = copy;
-}
-
 // Reads the entity, gives its type and field to edit(type, field) and writes the list back when
 // edit says so.
 template <typename Edit>

@@ -112,7 +112,7 @@ int C_chgsty(ResultBuffer*) {
     while (sds_entsel(TextOf(IDS_STYLE_PICK), &entity, picked) == STATUS_OK) {
         ResultBuffer* list = sds_entget(&entity);
         if (ResultBuffer* node = FindGroup(list, 7)) {
-            SetNodeString(node, (LPCTSTR)style);
+            SetNodeText(node, (LPCTSTR)style);
             sds_entmod(list);
         }
         sds_relrb(list);
@@ -150,7 +150,7 @@ int C_chgtxt(ResultBuffer*) {
         if (node && node->value.string) {
             std::string text = node->value.string;
             if (ReplaceAll(text, from, to) > 0) {
-                SetNodeString(node, text);
+                SetNodeText(node, text);
                 if (sds_entmod(list) == STATUS_OK)
                     ++changed;
             }

@@ -19,7 +19,7 @@ const double kQuarterTurn = 1.5707963267948966;
 
 // The x extent of the box of the text's list with group 1 set to content.
 double BoxWidthOf(ResultBuffer* list, ResultBuffer* contents, std::string_view content) {
-    SetNodeString(contents, content);
+    SetNodeText(contents, content);
     Point3 lower = {0, 0, 0}, upper = {0, 0, 0};
     sds_textbox(list, lower, upper);
     return std::fabs(upper[0] - lower[0]);
@@ -47,11 +47,6 @@ bool IsRightEnded(int justification) {
     return justification == 2 || justification == 3 || justification == 5;
 }
 
-std::string ContentOf(const ResultBuffer* list) {
-    const ResultBuffer* node = FindGroup(list, 1);
-    return node && node->value.string ? node->value.string : "";
-}
-
 double RotationOf(const ResultBuffer* list) {
     const ResultBuffer* node = FindGroup(list, 50);
     return node ? node->value.real : 0.0;
@@ -72,7 +67,7 @@ int MeasureTextAdvance(ResultBuffer* list, std::string_view text, double& advanc
     if (!contents)
         return STATUS_ERROR;
     if (text.empty()) {
-        SetNodeString(contents, text);
+        SetNodeText(contents, text);
         return STATUS_OK;
     }
     // The trailing space of the last character: its box before a probe letter less its box after one.
@@ -88,7 +83,7 @@ int PlaceTextPieces(ResultBuffer* list, std::size_t start, long length) {
     ResultBuffer* start10 = FindGroup(list, 10);
     if (!start10 || !FindGroup(list, 1))
         return STATUS_ERROR;
-    const std::string text = ContentOf(list);
+    const std::string text(GroupText(list, 1));
     const std::size_t size = text.size();
     Point3 p10 = {0, 0, 0}, p11 = {0, 0, 0};
     CopyPoint(p10, start10->value.point);
@@ -184,7 +179,7 @@ std::size_t BreakIndex(ResultBuffer* list, ResultBuffer* contents, const std::st
     std::size_t n = CharLengthAt(text, 0), taken = n;
     double previous = 0, current = 0;
     for (;;) {
-        SetNodeString(contents, std::string_view(text).substr(0, std::min(n, size)));
+        SetNodeText(contents, std::string_view(text).substr(0, std::min(n, size)));
         previous = current;
         current = BoxRight(list);
         if (dist <= current)
@@ -196,14 +191,14 @@ std::size_t BreakIndex(ResultBuffer* list, ResultBuffer* contents, const std::st
     }
     if ((current + previous) * 0.5 > dist) {
         n = n > taken ? n - taken : 0;
-        SetNodeString(contents, std::string_view(text).substr(0, std::min(n, size)));
+        SetNodeText(contents, std::string_view(text).substr(0, std::min(n, size)));
     }
     return n;
 }
 
 void BreakTextAt(ResultBuffer* list, double dist) {
     ResultBuffer* contents = FindGroup(list, 1);
-    const std::string text = ContentOf(list);
+    const std::string text(GroupText(list, 1));
     const double rotation = RotationOf(list);
     const double wholeRight = BoxRight(list);
     const std::size_t n = BreakIndex(list, contents, text, dist);
@@ -225,7 +220,7 @@ void BreakTextAt(ResultBuffer* list, double dist) {
         return;
     if (alignment)
         CopyPoint(alignment->value.point, p11);
-    SetNodeString(contents, text);
+    SetNodeText(contents, text);
     PlaceTextPieces(list, n, static_cast<long>(text.size() - n));
 }
 

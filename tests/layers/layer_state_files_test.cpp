@@ -47,7 +47,7 @@ void ExampleDrawing() {
     EntityName zero = {};
     ASSERT_EQ(sds_tblobjname("LAYER", "0", &zero), STATUS_OK);
     ResultBuffer* list = sds_entget(&zero);
-    ReplaceGroupText(FindGroup(list, 6), "CONTINUOUS");
+    SetNodeText(FindGroup(list, 6), "CONTINUOUS");
     ASSERT_EQ(sds_entmod(list), STATUS_OK);
     sds_relrb(list);
     runtime_testing::Make(

@@ -102,7 +102,7 @@ TEST(LayerStateRestore, AMissingLinetypeIsLoadedOnceThenReported) {
     ResultBuffer* list = sds_entgetx(&record, applications);
     for (ResultBuffer* node = list; node; node = node->next)
         if (node->type == 1000 && std::string(node->value.string) == "CONTINUOUS")
-            ReplaceGroupText(node, "NOSUCHTYPE");
+            SetNodeText(node, "NOSUCHTYPE");
     ASSERT_EQ(sds_entmod(list), STATUS_OK);
     sds_relrb(list);
     sds_relrb(applications);

@@ -5,9 +5,16 @@
 #include <afx.h>
 #include <sds.h>
 
+#include <string_view>
+
 // The first node of a list whose type code equals code, or null; the list is not changed.
 ResultBuffer* FindGroup(ResultBuffer* list, int code);
 const ResultBuffer* FindGroup(const ResultBuffer* list, int code);
+// The text of the list's first group `code`, or an empty text when it has none.
+CString GroupText(const ResultBuffer* list, int code);
+// Replaces the node's text by a copy on the host's heap; false, node unchanged, when the host has
+// no memory for it.
+bool SetNodeText(ResultBuffer* node, std::string_view text);
 
 // The entity's type name (group 0, "LINE"); STATUS_ERROR, type unchanged, when it cannot be read.
 int GetEntityType(const EntityName* entity, CString& type);
