@@ -1,6 +1,11 @@
 // The table of host commands by name.
 #include "commands/commands.h"
 
+#include "host/database.h"
+
+#include <string>
+#include <unordered_map>
+
 namespace host {
 
 namespace {
@@ -31,13 +36,23 @@ const HostCommand kCommands[] = {
     {"ZOOM", RunZoom, false},
 };
 
+// Commands by their upper-case names: every typed or sent command is looked up here.
+const std::unordered_map<std::string, const HostCommand*>& CommandIndex() {
+    static const std::unordered_map<std::string, const HostCommand*> index = [] {
+        std::unordered_map<std::string, const HostCommand*> built;
+        for (const HostCommand& command : kCommands)
+            built.emplace(FoldCase(command.name), &command);
+        return built;
+    }();
+    return index;
+}
+
 } // namespace
 
 const HostCommand* FindHostCommand(std::string_view name) {
-    for (const HostCommand& command : kCommands)
-        if (EqualNoCase(command.name, name))
-            return &command;
-    return nullptr;
+    const auto& index = CommandIndex();
+    auto found = index.find(FoldCase(name));
+    return found == index.end() ? nullptr : found->second;
 }
 
 } // namespace host
