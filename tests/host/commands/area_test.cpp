@@ -14,19 +14,6 @@ namespace {
 
 class AreaTest : public CommandTest {
 protected:
-    Slot Polyline(std::vector<PolylineVertex> vertices, bool closed) {
-        Polyline2d form;
-        form.vertices = std::move(vertices);
-        form.flags = closed ? 1 : 0;
-        std::optional<Slot> made = MakePolyline(drawing(), form, false, {}, nullptr);
-        EXPECT_TRUE(made);
-        return made.value_or(0);
-    }
-    Slot Add(GroupList groups) {
-        std::optional<Slot> made = MakeEntity(drawing(), std::move(groups), nullptr);
-        EXPECT_TRUE(made);
-        return made.value_or(0);
-    }
     // AREA and PERIMETER after "AREA" with the option and the object.
     std::pair<double, double> Measure(Slot slot, const char* option = "_ob") {
         EXPECT_EQ(Run({{TYPE_STRING, "AREA"}, {TYPE_STRING, option}, {TYPE_ENAME, Name(slot)}}), STATUS_OK);
@@ -44,9 +31,9 @@ TEST_F(AreaTest, CurvesGiveTheirAreaAndLength) {
     const Case cases[] = {
         {"a line", AddLine(0, 0, 3, 4), 0, 5},
         {"a circle", AddCircle(5, 5, 2), 4 * std::numbers::pi, 4 * std::numbers::pi},
-        {"a closed square with its closing side", Polyline({{0, 0}, {2, 0}, {2, 2}, {0, 2}}, true), 4, 8},
-        {"an open one closed by a chord for its area", Polyline({{0, 0}, {2, 0}, {2, 2}}, false), 2, 4},
-        {"a half circle of bulge 1", Polyline({{0, 0, 0, 0, 1}, {2, 0}}, false), std::numbers::pi / 2,
+        {"a closed square with its closing side", AddPolyline({{0, 0}, {2, 0}, {2, 2}, {0, 2}}, true), 4, 8},
+        {"an open one closed by a chord for its area", AddPolyline({{0, 0}, {2, 0}, {2, 2}}, false), 2, 4},
+        {"a half circle of bulge 1", AddPolyline({{0, 0, 0, 0, 1}, {2, 0}}, false), std::numbers::pi / 2,
          std::numbers::pi},
     };
     for (const Case& c : cases) {
@@ -61,11 +48,12 @@ TEST_F(AreaTest, CurvesGiveTheirAreaAndLength) {
 TEST_F(AreaTest, ASplineIsMeasuredWithinOnePartInAMillion) {
     // A quarter of the unit circle as a rational spline of degree 2.
     const double w = std::sqrt(0.5);
-    Slot quarter = Add({Group::Text(0, "SPLINE"), Group::Integer(70, 8), Group::Integer(71, 2),
-                        Group::Integer(72, 6), Group::Integer(73, 3), Group::Real(40, 0), Group::Real(40, 0),
-                        Group::Real(40, 0), Group::Real(40, 1), Group::Real(40, 1), Group::Real(40, 1),
-                        Group::Real(41, 1), Group::Real(41, w), Group::Real(41, 1), Group::Point(10, 1, 0, 0),
-                        Group::Point(10, 1, 1, 0), Group::Point(10, 0, 1, 0)});
+    Slot quarter =
+        AddEntity({Group::Text(0, "SPLINE"), Group::Integer(70, 8), Group::Integer(71, 2),
+                   Group::Integer(72, 6), Group::Integer(73, 3), Group::Real(40, 0), Group::Real(40, 0),
+                   Group::Real(40, 0), Group::Real(40, 1), Group::Real(40, 1), Group::Real(40, 1),
+                   Group::Real(41, 1), Group::Real(41, w), Group::Real(41, 1), Group::Point(10, 1, 0, 0),
+                   Group::Point(10, 1, 1, 0), Group::Point(10, 0, 1, 0)});
     auto [area, perimeter] = Measure(quarter);
     EXPECT_NEAR(perimeter / (std::numbers::pi / 2), 1.0, 1e-6);
     EXPECT_NEAR(area / (std::numbers::pi / 4 - 0.5), 1.0, 1e-5);
@@ -73,7 +61,7 @@ TEST_F(AreaTest, ASplineIsMeasuredWithinOnePartInAMillion) {
 
 TEST_F(AreaTest, PointsOrNothingChosenEndWithoutChangingTheVariables) {
     Session::Get().SetVariable("PERIMETER", VarValue::Real(7));
-    Slot point = Add({Group::Text(0, "POINT"), Group::Point(10, 1, 1, 0)});
+    Slot point = AddEntity({Group::Text(0, "POINT"), Group::Point(10, 1, 1, 0)});
     EXPECT_EQ(Run({{TYPE_STRING, "AREA"}, {TYPE_STRING, "_ob"}, {TYPE_ENAME, Name(point)}}), STATUS_ERROR);
     EXPECT_EQ(Session::Get().Variable("PERIMETER")->real, 7);
     EXPECT_NE(Transcript().find("Selected object has no area."), std::string::npos);

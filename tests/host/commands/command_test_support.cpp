@@ -52,6 +52,21 @@ Slot CommandTest::AddLine(double x1, double y1, double x2, double y2, const std:
     return slot.value_or(0);
 }
 
+Slot CommandTest::AddEntity(GroupList groups) {
+    std::optional<Slot> made = MakeEntity(drawing(), std::move(groups), nullptr);
+    EXPECT_TRUE(made.has_value());
+    return made.value_or(0);
+}
+
+Slot CommandTest::AddPolyline(std::vector<PolylineVertex> vertices, bool closed, bool heavy) {
+    Polyline2d form;
+    form.vertices = std::move(vertices);
+    form.flags = closed ? 1 : 0;
+    std::optional<Slot> made = MakePolyline(drawing(), form, heavy, {}, nullptr);
+    EXPECT_TRUE(made.has_value());
+    return made.value_or(0);
+}
+
 Slot CommandTest::AddCircle(double x, double y, double radius, const std::string& layer) {
     std::optional<Slot> slot = MakeEntity(
         drawing(),

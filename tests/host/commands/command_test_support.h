@@ -6,6 +6,7 @@
 #include "../result_chain.h"
 
 #include "commands/interpreter.h"
+#include "commands/polylines.h"
 #include "commands/undo.h"
 #include "host/database.h"
 #include "host/harness.h"
@@ -37,6 +38,9 @@ protected:
     Slot AddLayer(const std::string& name, int colour = 7, int flags = 0);
     Slot AddLine(double x1, double y1, double x2, double y2, const std::string& layer = "0");
     Slot AddCircle(double x, double y, double radius, const std::string& layer = "0");
+    // Any entity from its groups; a 2D polyline (light, or heavy with its vertices) from its vertices.
+    Slot AddEntity(GroupList groups);
+    Slot AddPolyline(std::vector<PolylineVertex> vertices, bool closed = false, bool heavy = false);
     EntityName Name(Slot slot);
     const DbObject& Object(Slot slot) { return *drawing().Object(slot); }
 

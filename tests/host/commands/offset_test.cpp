@@ -34,19 +34,6 @@ protected:
         return number == "-0" ? "0" : number;
     }
     static std::string Text(const std::array<double, 3>& p) { return Number(p[0]) + "," + Number(p[1]); }
-    Slot Polyline(std::vector<PolylineVertex> vertices, bool closed, bool heavy = false) {
-        Polyline2d form;
-        form.vertices = std::move(vertices);
-        form.flags = closed ? 1 : 0;
-        std::optional<Slot> made = MakePolyline(drawing(), form, heavy, {}, nullptr);
-        EXPECT_TRUE(made);
-        return made.value_or(0);
-    }
-    Slot Add(GroupList groups) {
-        std::optional<Slot> made = MakeEntity(drawing(), std::move(groups), nullptr);
-        EXPECT_TRUE(made);
-        return made.value_or(0);
-    }
     std::vector<std::string> Vertices(Slot slot) {
         Polyline2d polyline;
         EXPECT_TRUE(ReadPolyline(drawing(), slot, polyline));
@@ -84,8 +71,9 @@ protected:
 
 TEST_F(OffsetTest, StraightObjectsMoveTowardsThePointAndKeepTheirDirection) {
     Slot line = AddLine(0, 0, 10, 0);
-    Slot ray = Add({Group::Text(0, "RAY"), Group::Point(10, 0, 0, 0), Group::Point(11, 0, 1, 0)});
-    Slot xline = Add({Group::Text(0, "XLINE"), Group::Point(10, 5, 5, 0), Group::Point(11, 0.6, 0.8, 0)});
+    Slot ray = AddEntity({Group::Text(0, "RAY"), Group::Point(10, 0, 0, 0), Group::Point(11, 0, 1, 0)});
+    Slot xline =
+        AddEntity({Group::Text(0, "XLINE"), Group::Point(10, 5, 5, 0), Group::Point(11, 0.6, 0.8, 0)});
     struct Case {
         const char* what;
         Slot slot;
@@ -118,8 +106,8 @@ TEST_F(OffsetTest, StraightObjectsMoveTowardsThePointAndKeepTheirDirection) {
 
 TEST_F(OffsetTest, CirclesAndArcsChangeTheirRadiusAndNeverReachZero) {
     Slot circle = AddCircle(0, 0, 5);
-    Slot arc = Add({Group::Text(0, "ARC"), Group::Point(10, 20, 0, 0), Group::Real(40, 4),
-                    Group::Real(50, 30), Group::Real(51, 120)});
+    Slot arc = AddEntity({Group::Text(0, "ARC"), Group::Point(10, 20, 0, 0), Group::Real(40, 4),
+                          Group::Real(50, 30), Group::Real(51, 120)});
     struct Case {
         const char* what;
         Item distance;
@@ -196,7 +184,7 @@ TEST_F(OffsetTest, PolylineCornersAreExtendedFilletedOrChamferedOnTheirOuterSide
     };
     for (const Case& c : cases) {
         GapType(c.gap);
-        Slot source = Polyline(c.shape, false);
+        Slot source = AddPolyline(c.shape, false);
         Slot copy = Offset(1.0, source, c.x, c.y);
         ASSERT_NE(copy, 0u) << c.what;
         EXPECT_EQ(Object(copy).type(), "LWPOLYLINE") << c.what;
@@ -207,7 +195,7 @@ TEST_F(OffsetTest, PolylineCornersAreExtendedFilletedOrChamferedOnTheirOuterSide
 TEST_F(OffsetTest, SwallowedArcsAndSegmentsAreLeftOutAndAShapeOffsetBeyondItsMiddleGivesNothing) {
     GapType(0);
     // The arc of radius 5 vanishes at 5 and beyond; the lines are joined straight.
-    Slot bow = Polyline({{0, 0}, {10, 0, 0, 0, 1.0}, {20, 0}, {30, 0}}, false);
+    Slot bow = AddPolyline({{0, 0}, {10, 0, 0, 0, 1.0}, {20, 0}, {30, 0}}, false);
     for (double distance : {5.0, 6.0}) {
         Slot copy = Offset(distance, bow, 5, 1);
         ASSERT_NE(copy, 0u);
@@ -216,13 +204,13 @@ TEST_F(OffsetTest, SwallowedArcsAndSegmentsAreLeftOutAndAShapeOffsetBeyondItsMid
     }
     // A short step on the inner side of an offset is swallowed by its neighbours, which are then joined
     // straight.
-    Slot step = Polyline({{0, 0}, {10, 0}, {10, 0.5}, {20, 0.5}}, false);
+    Slot step = AddPolyline({{0, 0}, {10, 0}, {10, 0.5}, {20, 0.5}}, false);
     Slot copy = Offset(2.0, step, 5, 5);
     ASSERT_NE(copy, 0u);
     EXPECT_THAT(Vertices(copy), ElementsAre("0,2", "10,2", "10,2.5", "20,2.5"));
 
     // A closed square inwards, outwards, and beyond its middle.
-    Slot square = Polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
+    Slot square = AddPolyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
     copy = Offset(3.0, square, 5, 4);
     ASSERT_NE(copy, 0u);
     EXPECT_EQ(Object(copy).Find(70)->integer() & 1, 1);
@@ -238,7 +226,7 @@ TEST_F(OffsetTest, TheSideIsThatOfTheNearestSegment) {
     GapType(0);
     // A Z: the point is nearest to the middle segment, on its right, though it lies on the left of the
     // first one.
-    Slot zed = Polyline({{0, 0}, {10, 0}, {10, 10}, {20, 10}}, false);
+    Slot zed = AddPolyline({{0, 0}, {10, 0}, {10, 10}, {20, 10}}, false);
     Slot copy = Offset(1.0, zed, 15, 2);
     ASSERT_NE(copy, 0u);
     EXPECT_THAT(Vertices(copy), ElementsAre("0,-1", "11,-1", "11,9", "20,9"));
@@ -251,8 +239,8 @@ TEST_F(OffsetTest, TheSideIsThatOfTheNearestSegment) {
 TEST_F(OffsetTest, OffsetsLieInTheObjectsPlaneWhereverThePointIs) {
     // A circle standing in the world's XZ plane: the point's distance from the centre is measured in
     // that plane.
-    Slot upright = Add({Group::Text(0, "CIRCLE"), Group::Point(10, 0, 0, 0), Group::Real(40, 5),
-                        Group::Point(210, 0, 1, 0)});
+    Slot upright = AddEntity({Group::Text(0, "CIRCLE"), Group::Point(10, 0, 0, 0), Group::Real(40, 5),
+                              Group::Point(210, 0, 1, 0)});
     Slot copy = Offset(2.0, upright, 8, 3);
     ASSERT_NE(copy, 0u);
     EXPECT_DOUBLE_EQ(Object(copy).Find(40)->real(), 7);
@@ -275,7 +263,7 @@ TEST_F(OffsetTest, OffsetsLieInTheObjectsPlaneWhereverThePointIs) {
 
 TEST_F(OffsetTest, HeavyPolylinesStayHeavyAndFitCurvesBecomeTheirSegments) {
     GapType(0);
-    Slot heavy = Polyline({{0, 0}, {10, 0}, {10, 10}}, false, true);
+    Slot heavy = AddPolyline({{0, 0}, {10, 0}, {10, 10}}, false, true);
     Slot copy = Offset(1.0, heavy, 5, -3);
     ASSERT_NE(copy, 0u);
     EXPECT_EQ(Object(copy).type(), "POLYLINE");
@@ -298,13 +286,14 @@ TEST_F(OffsetTest, HeavyPolylinesStayHeavyAndFitCurvesBecomeTheirSegments) {
 
 TEST_F(OffsetTest, TheCopyGoesAtTheEndWithTheSourcesProperties) {
     AddLayer("pipes", 4);
-    Slot source = Polyline({{0, 0}, {10, 0}}, false);
+    Slot source = AddPolyline({{0, 0}, {10, 0}}, false);
     ChangeObject(
         drawing(), source,
         {Group::Text(8, "pipes"), Group::Integer(62, 3), Group::Integer(370, 50), Group::Integer(60, 1)});
-    Slot ellipse = Add({Group::Text(0, "ELLIPSE"), Group::Text(8, "pipes"), Group::Integer(62, 5),
-                        Group::Integer(60, 1), Group::Point(10, 0, 0, 0), Group::Point(11, 10, 0, 0),
-                        Group::Real(40, 0.5), Group::Real(41, 0), Group::Real(42, 2 * std::numbers::pi)});
+    Slot ellipse =
+        AddEntity({Group::Text(0, "ELLIPSE"), Group::Text(8, "pipes"), Group::Integer(62, 5),
+                   Group::Integer(60, 1), Group::Point(10, 0, 0, 0), Group::Point(11, 10, 0, 0),
+                   Group::Real(40, 0.5), Group::Real(41, 0), Group::Real(42, 2 * std::numbers::pi)});
     AddLine(50, 50, 60, 60); // not last any more
     for (Slot slot : {source, ellipse}) {
         Slot copy = Offset(1.0, slot, 0, 20);
@@ -331,15 +320,17 @@ double DistanceFrom(const std::vector<Vec3>& curve, const Vec3& point) {
 }
 
 TEST_F(OffsetTest, EllipsesAndSplinesGiveASplineAtTheDistance) {
-    Slot ellipse = Add({Group::Text(0, "ELLIPSE"), Group::Point(10, 0, 0, 0), Group::Point(11, 10, 0, 0),
-                        Group::Real(40, 0.5), Group::Real(41, 0), Group::Real(42, std::numbers::pi)});
+    Slot ellipse =
+        AddEntity({Group::Text(0, "ELLIPSE"), Group::Point(10, 0, 0, 0), Group::Point(11, 10, 0, 0),
+                   Group::Real(40, 0.5), Group::Real(41, 0), Group::Real(42, std::numbers::pi)});
     // A quarter of the unit circle as a rational spline of degree 2.
     const double w = std::sqrt(0.5);
-    Slot quarter = Add({Group::Text(0, "SPLINE"), Group::Integer(70, 8), Group::Integer(71, 2),
-                        Group::Integer(72, 6), Group::Integer(73, 3), Group::Real(40, 0), Group::Real(40, 0),
-                        Group::Real(40, 0), Group::Real(40, 1), Group::Real(40, 1), Group::Real(40, 1),
-                        Group::Real(41, 1), Group::Real(41, w), Group::Real(41, 1), Group::Point(10, 1, 0, 0),
-                        Group::Point(10, 1, 1, 0), Group::Point(10, 0, 1, 0)});
+    Slot quarter =
+        AddEntity({Group::Text(0, "SPLINE"), Group::Integer(70, 8), Group::Integer(71, 2),
+                   Group::Integer(72, 6), Group::Integer(73, 3), Group::Real(40, 0), Group::Real(40, 0),
+                   Group::Real(40, 0), Group::Real(40, 1), Group::Real(40, 1), Group::Real(40, 1),
+                   Group::Real(41, 1), Group::Real(41, w), Group::Real(41, 1), Group::Point(10, 1, 0, 0),
+                   Group::Point(10, 1, 1, 0), Group::Point(10, 0, 1, 0)});
     struct Case {
         const char* what;
         Slot slot;
@@ -378,8 +369,8 @@ TEST_F(OffsetTest, TheLibrarysItemFormsWorkInAUserSystemAndOnManyShortChords) {
         const double angle = std::numbers::pi * i / 400;
         chords.push_back({100 + 50 * std::cos(angle), 50 * std::sin(angle)});
     }
-    Slot arc = Polyline(chords, false);
-    Slot heavy = Polyline(chords, false, true);
+    Slot arc = AddPolyline(chords, false);
+    Slot heavy = AddPolyline(chords, false, true);
     ASSERT_EQ(Words({"_.UCS", "_za", "*100,0,0", "*100,0,1"}), STATUS_OK);
     const Slot before = drawing().LastEntity();
     // 3D points for the first, 2D for the second, both in the user's system; two objects in one run.
@@ -409,8 +400,8 @@ TEST_F(OffsetTest, TheLibrarysItemFormsWorkInAUserSystemAndOnManyShortChords) {
 
 TEST_F(OffsetTest, OtherObjectsLockedLayersAndBadDistancesAreRefused) {
     AddLayer("locked", 7, 4);
-    Slot text =
-        Add({Group::Text(0, "TEXT"), Group::Point(10, 0, 0, 0), Group::Real(40, 2.5), Group::Text(1, "x")});
+    Slot text = AddEntity(
+        {Group::Text(0, "TEXT"), Group::Point(10, 0, 0, 0), Group::Real(40, 2.5), Group::Text(1, "x")});
     Slot locked = AddLine(0, 0, 10, 0, "locked");
     Slot line = AddLine(0, 20, 10, 20);
     const Slot before = drawing().LastEntity();

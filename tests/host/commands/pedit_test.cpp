@@ -21,14 +21,6 @@ using ::testing::ElementsAre;
 
 class PeditTest : public CommandTest {
 protected:
-    Slot Polyline(std::vector<PolylineVertex> vertices, bool closed = false, bool heavy = false) {
-        Polyline2d form;
-        form.vertices = std::move(vertices);
-        form.flags = closed ? 1 : 0;
-        std::optional<Slot> made = MakePolyline(drawing(), form, heavy, {}, nullptr);
-        EXPECT_TRUE(made);
-        return made.value_or(0);
-    }
     Slot Arc(double x, double y, double radius, double start, double end) {
         std::optional<Slot> made =
             MakeEntity(drawing(),
@@ -66,7 +58,7 @@ protected:
 };
 
 TEST_F(PeditTest, JoinTakesPiecesInAnyOrderAndDirectionAndKeepsTheName) {
-    Slot p1 = Polyline({{0, 0}, {5, 0}});
+    Slot p1 = AddPolyline({{0, 0}, {5, 0}});
     Slot arc = Arc(5, 2.5, 2.5, 270, 90);       // from (5,0) round to (5,5), counter-clockwise
     Slot reversed = AddLine(0, 5, 5, 5);        // meets the arc's end with its own end
     Slot before = AddLine(-3, 0, 0.0000005, 0); // meets the start within the tolerance
@@ -90,7 +82,7 @@ TEST_F(PeditTest, JoinTakesPiecesInAnyOrderAndDirectionAndKeepsTheName) {
 }
 
 TEST_F(PeditTest, WidthSetsEveryWidthOfLightAndHeavyPolylines) {
-    Slot light = Polyline({{0, 0}, {5, 0}, {5, 5}});
+    Slot light = AddPolyline({{0, 0}, {5, 0}, {5, 5}});
     EXPECT_EQ(Pedit({{TYPE_ENAME, Name(light)}, {TYPE_STRING, "W"}, {TYPE_REAL, 0.25}, {TYPE_STRING, "_x"}}),
               STATUS_OK);
     EXPECT_EQ(Object(light).Find(43)->real(), 0.25);
@@ -102,7 +94,7 @@ TEST_F(PeditTest, WidthSetsEveryWidthOfLightAndHeavyPolylines) {
         }
     EXPECT_EQ(widths, 6);
 
-    Slot heavy = Polyline({{0, 0}, {5, 0}, {5, 5}}, false, true);
+    Slot heavy = AddPolyline({{0, 0}, {5, 0}, {5, 5}}, false, true);
     EXPECT_EQ(
         Pedit({{TYPE_ENAME, Name(heavy)}, {TYPE_STRING, "_w"}, {TYPE_STRING, "0.0"}, {TYPE_STRING, "_x"}}),
         STATUS_OK);
@@ -152,7 +144,7 @@ TEST_F(PeditTest, AnArcOfAWholeTurnBecomesAClosedPolylineOfTwoHalfCircles) {
     EXPECT_NEAR(length, 4 * std::numbers::pi, 1e-9);
     EXPECT_NEAR(area, 4 * std::numbers::pi, 1e-9);
     // Being closed, such a turn (start and end angle equal) joins no polyline, even one ending on it.
-    Slot target = Polyline({{3, -5}, {3, 1}});
+    Slot target = AddPolyline({{3, -5}, {3, 1}});
     Slot turn = Arc(1, 1, 2, 0, 0);
     EXPECT_EQ(Pedit({{TYPE_ENAME, Name(target)},
                      {TYPE_STRING, "J"},
@@ -165,7 +157,7 @@ TEST_F(PeditTest, AnArcOfAWholeTurnBecomesAClosedPolylineOfTwoHalfCircles) {
 }
 
 TEST_F(PeditTest, OpenAndCloseChangeThePolylineInPlaceWhateverItsState) {
-    Slot polyline = Polyline({{0, 0}, {5, 0}, {5, 5}});
+    Slot polyline = AddPolyline({{0, 0}, {5, 0}, {5, 5}});
     EXPECT_EQ(Pedit({{TYPE_ENAME, Name(polyline)}, {TYPE_STRING, "Close"}, {TYPE_STRING, "_exit"}}),
               STATUS_OK);
     EXPECT_EQ(Object(polyline).Find(70)->integer() & 1, 1);
@@ -181,7 +173,7 @@ TEST_F(PeditTest, OpenAndCloseChangeThePolylineInPlaceWhateverItsState) {
 }
 
 TEST_F(PeditTest, FitAndSplineMakeAHeavyPolylineThatDecurveTakesBackInPlace) {
-    Slot light = Polyline({{0, 0}, {4, 4}, {8, 0}});
+    Slot light = AddPolyline({{0, 0}, {4, 4}, {8, 0}});
     EXPECT_EQ(Pedit({{TYPE_ENAME, Name(light)}, {TYPE_STRING, "Fit"}, {TYPE_STRING, "_exit"}}), STATUS_OK);
     Slot fitted = drawing().LastEntity();
     EXPECT_TRUE(Object(light).erased());
@@ -223,7 +215,7 @@ TEST_F(PeditTest, FitAndSplineMakeAHeavyPolylineThatDecurveTakesBackInPlace) {
 }
 
 TEST_F(PeditTest, FitAndSplineLeaveTwoVerticesAsTheyAre) {
-    Slot light = Polyline({{0, 0}, {4, 4}});
+    Slot light = AddPolyline({{0, 0}, {4, 4}});
     EXPECT_EQ(
         Pedit(
             {{TYPE_ENAME, Name(light)}, {TYPE_STRING, "Fit"}, {TYPE_STRING, "Spline"}, {TYPE_STRING, "_x"}}),
@@ -246,7 +238,7 @@ TEST_F(PeditTest, ObjectsItCannotEditEndTheCall) {
     EXPECT_THAT(Transcript(), ::testing::HasSubstr("Object selected is not a 2D polyline."));
     EXPECT_EQ(Interpreter::Get().runningCommand(), "");
     // A heavy polyline without vertices has nothing to join to.
-    Slot empty = Polyline({}, false, true);
+    Slot empty = AddPolyline({}, false, true);
     Slot line = AddLine(0, 0, 1, 0);
     EXPECT_EQ(Pedit({{TYPE_ENAME, Name(empty)},
                      {TYPE_STRING, "J"},

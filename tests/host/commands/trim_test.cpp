@@ -35,14 +35,6 @@ protected:
                       Round(Object(slot).Find(51)->real()));
         return text;
     }
-    Slot Polyline(std::vector<PolylineVertex> vertices, bool closed, bool heavy = false) {
-        Polyline2d form;
-        form.vertices = std::move(vertices);
-        form.flags = closed ? 1 : 0;
-        std::optional<Slot> made = MakePolyline(drawing(), form, heavy, {}, nullptr);
-        EXPECT_TRUE(made);
-        return made.value_or(0);
-    }
     std::vector<std::string> Vertices(Slot slot) {
         Polyline2d polyline;
         EXPECT_TRUE(ReadPolyline(drawing(), slot, polyline));
@@ -116,7 +108,7 @@ TEST_F(TrimTest, ACircleNeedsTwoCrossingsAndBecomesAnArc) {
 }
 
 TEST_F(TrimTest, AClosedPolylineOpensAndAnArcSegmentKeepsItsCurve) {
-    Slot square = Polyline({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, true);
+    Slot square = AddPolyline({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, true);
     Slot cut = AddLine(2, -1, 2, 5);
     EXPECT_EQ(
         Trim({{TYPE_ENAME, Name(cut)}, {TYPE_STRING, ""}, PointItem(TYPE_POINT, 0, 2), {TYPE_STRING, ""}}),
@@ -125,7 +117,7 @@ TEST_F(TrimTest, AClosedPolylineOpensAndAnArcSegmentKeepsItsCurve) {
     EXPECT_THAT(Vertices(square), ElementsAre("2,0", "4,0", "4,4", "2,4"));
 
     // An open polyline of a half circle: the piece beyond the edge goes, the rest is a quarter.
-    Slot bow = Polyline({{10, 0, 0, 0, 1.0}, {20, 0}}, false);
+    Slot bow = AddPolyline({{10, 0, 0, 0, 1.0}, {20, 0}}, false);
     Slot edge = AddLine(15, -10, 15, 10);
     EXPECT_EQ(
         Trim({{TYPE_ENAME, Name(edge)}, {TYPE_STRING, ""}, PointItem(TYPE_POINT, 18, -4), {TYPE_STRING, ""}}),
@@ -135,7 +127,7 @@ TEST_F(TrimTest, AClosedPolylineOpensAndAnArcSegmentKeepsItsCurve) {
 }
 
 TEST_F(TrimTest, AHeavyPolylineShortensAndSplitsWithItsVertices) {
-    Slot polyline = Polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, false, true);
+    Slot polyline = AddPolyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, false, true);
     Slot across = AddLine(8, 5, 12, 5);
     EXPECT_EQ(
         Trim(
@@ -161,7 +153,7 @@ TEST_F(TrimTest, AHeavyPolylineShortensAndSplitsWithItsVertices) {
 
 TEST_F(TrimTest, FencesCutEveryObjectTheyCrossOutsideTheBoundary) {
     // As an extended trim sends it: the boundary, then fence pairs, each ended by Enter.
-    Slot boundary = Polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
+    Slot boundary = AddPolyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
     Slot across = AddLine(-5, 5, 15, 5);
     Slot up = AddLine(5, -5, 5, 15);
     Slot outside = AddLine(-5, 20, 15, 20);
