@@ -46,14 +46,7 @@ TEST_F(AreaTest, CurvesGiveTheirAreaAndLength) {
 }
 
 TEST_F(AreaTest, ASplineIsMeasuredWithinOnePartInAMillion) {
-    // A quarter of the unit circle as a rational spline of degree 2.
-    const double w = std::sqrt(0.5);
-    Slot quarter =
-        AddEntity({Group::Text(0, "SPLINE"), Group::Integer(70, 8), Group::Integer(71, 2),
-                   Group::Integer(72, 6), Group::Integer(73, 3), Group::Real(40, 0), Group::Real(40, 0),
-                   Group::Real(40, 0), Group::Real(40, 1), Group::Real(40, 1), Group::Real(40, 1),
-                   Group::Real(41, 1), Group::Real(41, w), Group::Real(41, 1), Group::Point(10, 1, 0, 0),
-                   Group::Point(10, 1, 1, 0), Group::Point(10, 0, 1, 0)});
+    Slot quarter = AddQuarterCircleSpline();
     auto [area, perimeter] = Measure(quarter);
     EXPECT_NEAR(perimeter / (std::numbers::pi / 2), 1.0, 1e-6);
     EXPECT_NEAR(area / (std::numbers::pi / 4 - 0.5), 1.0, 1e-5);

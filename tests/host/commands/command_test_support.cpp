@@ -8,6 +8,7 @@
 #include "host/entity_data.h"
 #include "host/session.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace host::testing {
@@ -65,6 +66,15 @@ Slot CommandTest::AddPolyline(std::vector<PolylineVertex> vertices, bool closed,
     std::optional<Slot> made = MakePolyline(drawing(), form, heavy, {}, nullptr);
     EXPECT_TRUE(made.has_value());
     return made.value_or(0);
+}
+
+Slot CommandTest::AddQuarterCircleSpline() {
+    const double w = std::sqrt(0.5);
+    return AddEntity({Group::Text(0, "SPLINE"), Group::Integer(70, 8), Group::Integer(71, 2),
+                      Group::Integer(72, 6), Group::Integer(73, 3), Group::Real(40, 0), Group::Real(40, 0),
+                      Group::Real(40, 0), Group::Real(40, 1), Group::Real(40, 1), Group::Real(40, 1),
+                      Group::Real(41, 1), Group::Real(41, w), Group::Real(41, 1), Group::Point(10, 1, 0, 0),
+                      Group::Point(10, 1, 1, 0), Group::Point(10, 0, 1, 0)});
 }
 
 Slot CommandTest::AddCircle(double x, double y, double radius, const std::string& layer) {

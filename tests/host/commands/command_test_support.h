@@ -41,6 +41,9 @@ protected:
     // Any entity from its groups; a 2D polyline (light, or heavy with its vertices) from its vertices.
     Slot AddEntity(GroupList groups);
     Slot AddPolyline(std::vector<PolylineVertex> vertices, bool closed = false, bool heavy = false);
+    // A quarter of the unit circle about the origin, from (1,0) to (0,1), as a rational spline of
+    // degree 2.
+    Slot AddQuarterCircleSpline();
     EntityName Name(Slot slot);
     const DbObject& Object(Slot slot) { return *drawing().Object(slot); }
 
