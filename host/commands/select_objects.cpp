@@ -10,18 +10,21 @@
 #include "host/entity_data.h"
 #include "host/session.h"
 
-#include <unordered_set>
+#include <vector>
 
 namespace host {
 
 Task<std::vector<Slot>> SelectObjects(Context& context, SelectionEnd end) {
     Drawing& drawing = context.drawing();
     std::vector<Slot> selected;
-    std::unordered_set<Slot> taken;
+    // Slots of the drawing, not entity names: one bit each says whether it is taken.
+    std::vector<bool> taken;
     auto add = [&](const std::vector<Slot>& slots, bool counted) {
         std::size_t found = 0;
+        taken.resize(drawing.slotLimit());
         for (Slot slot : slots)
-            if (taken.insert(slot).second) {
+            if (!taken[slot]) {
+                taken[slot] = true;
                 selected.push_back(slot);
                 ++found;
             }

@@ -473,13 +473,15 @@ bool IsEntityShown(const Drawing& drawing, const DbObject& entity) {
     if (entity.erased() || reader.Integer(60) != 0) {
         return false;
     }
-    const DbObject* layer =
-        drawing.Object(drawing.FindRecord(Table::Layer, reader.Has(8) ? reader.Text(8) : "0"));
-    if (!layer) {
+    return IsLayerShown(drawing, reader.Has(8) ? reader.Text(8) : "0");
+}
+
+bool IsLayerShown(const Drawing& drawing, std::string_view layer) {
+    const DbObject* record = drawing.Object(drawing.FindRecord(Table::Layer, layer));
+    if (!record)
         return true;
-    }
-    const Reader record(*layer);
-    return !(record.Integer(70) & 1) && record.Integer(62, 7) >= 0;
+    const Reader reader(*record);
+    return !(reader.Integer(70) & 1) && reader.Integer(62, 7) >= 0;
 }
 
 bool IsMemberShown(const Drawing& drawing, const DbObject& member) {

@@ -77,6 +77,9 @@ std::optional<Spline> EntitySpline(const DbObject& entity);
 // Whether an entity is drawn: not erased, not invisible (60), on a layer that is neither frozen (70 bit
 // 1) nor off (62 negative); a layer without a record counts as shown.
 bool IsEntityShown(const Drawing& drawing, const DbObject& entity);
+// Whether the entities of a layer are drawn: the layer neither frozen nor off (a layer the drawing
+// lacks shows its entities).
+bool IsLayerShown(const Drawing& drawing, std::string_view layer);
 // Whether a member of a block definition is drawn: one on layer "0" (or without a layer) takes the state of
 // the reference's layer and needs only to be visible; others need their own layer shown.
 bool IsMemberShown(const Drawing& drawing, const DbObject& member);

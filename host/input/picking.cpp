@@ -151,11 +151,29 @@ SelectableEntities::SelectableEntities(const Drawing& drawing)
 
 bool SelectableEntities::operator()(Slot slot) const {
     const DbObject* entity = drawing_.Object(slot);
-    if (!entity || entity->erased() || entity->parent() || entity->container() != Drawing::kEntities ||
-        !IsEntityShown(drawing_, *entity))
+    if (!entity || entity->erased() || entity->parent() || entity->container() != Drawing::kEntities)
         return false;
-    const Group* space = entity->Find(67);
-    return (space && space->integer() == 1) == paperSpace_;
+    // As IsEntityShown, with each layer's state looked up once for the walk, and one pass over the
+    // groups for visibility (60) and space (67).
+    bool paper = false;
+    const GroupList& groups = entity->groups();
+    for (std::size_t i = 0; i < entity->xdataStart(); ++i) {
+        const int code = groups[i].code();
+        if (code == 60 && groups[i].integer() != 0)
+            return false;
+        if (code == 67)
+            paper = groups[i].integer() == 1;
+    }
+    if (paper != paperSpace_)
+        return false;
+    if (entity->layer() != lastLayer_) {
+        auto [layer, added] = layersShown_.try_emplace(entity->layer(), true);
+        if (added)
+            layer->second = IsLayerShown(drawing_, entity->layer());
+        lastLayer_ = entity->layer();
+        lastLayerShown_ = layer->second;
+    }
+    return lastLayerShown_;
 }
 
 bool IsSelectable(const Drawing& drawing, Slot slot) { return SelectableEntities(drawing)(slot); }

@@ -12,6 +12,7 @@
 #include "standin/user_action.h"
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace host {
@@ -27,6 +28,10 @@ public:
 private:
     const Drawing& drawing_;
     bool paperSpace_;
+    // Whether each layer met so far is shown, by its interned name (the entities' layer()).
+    mutable std::unordered_map<const char*, bool> layersShown_;
+    mutable const char* lastLayer_ = nullptr;
+    mutable bool lastLayerShown_ = false;
 };
 
 // The same test for one entity.

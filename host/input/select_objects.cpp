@@ -5,8 +5,6 @@
 #include "input/selection_sets.h"
 #include "input/value_prompt.h"
 
-#include "host/session.h"
-
 #include "standin/transcript.h"
 
 #include <sds.h>
@@ -19,9 +17,49 @@ namespace {
 
 using standin::ActionKind;
 
+// The objects chosen so far, in the order they came: slots of one drawing, so membership is an array
+// over the drawing's slots and a selection of every object costs no hashing. A removal leaves a gap
+// in the order.
+class ChosenSlots {
+public:
+    explicit ChosenSlots(const Drawing& drawing) : positions_(drawing.slotLimit(), 0) {}
+
+    std::size_t size() const { return count_; }
+    // False when the slot was chosen already.
+    bool Add(Slot slot) {
+        if (positions_[slot])
+            return false;
+        order_.push_back(slot);
+        positions_[slot] = static_cast<std::uint32_t>(order_.size());
+        ++count_;
+        return true;
+    }
+    // False when the slot was not chosen.
+    bool Remove(Slot slot) {
+        if (!positions_[slot])
+            return false;
+        order_[positions_[slot] - 1] = 0;
+        positions_[slot] = 0;
+        --count_;
+        return true;
+    }
+    void AppendTo(std::vector<Slot>& selected) const {
+        selected.reserve(selected.size() + count_);
+        for (Slot slot : order_)
+            if (slot)
+                selected.push_back(slot);
+    }
+
+private:
+    std::vector<Slot> order_;              // 0 where a removed slot stood
+    std::vector<std::uint32_t> positions_; // by slot: its place in order_ plus 1, 0 when not chosen
+    std::size_t count_ = 0;
+};
+
 class SelectObjects {
 public:
-    SelectObjects(const Drawing& drawing, InputRules rules) : drawing_(drawing), rules_(std::move(rules)) {}
+    SelectObjects(const Drawing& drawing, InputRules rules)
+        : drawing_(drawing), rules_(std::move(rules)), chosen_(drawing) {}
 
     // STATUS_OK with the selection, STATUS_KEYWORD, or STATUS_CANCEL.
     int Run(std::vector<Slot>& selected) {
@@ -37,8 +75,7 @@ public:
             case ActionKind::Escape:
                 return STATUS_CANCEL;
             case ActionKind::Enter:
-                for (const EntityName& member : set_.members())
-                    selected.push_back(static_cast<Slot>(member.word[0]));
+                chosen_.AppendTo(selected);
                 return STATUS_OK;
             case ActionKind::Pick: {
                 const PickedEntity picked = ResolvePick(drawing_, action);
@@ -157,11 +194,9 @@ private:
     // Adds the entities to the selection (or removes them) and says how many.
     void Step(const std::vector<Slot>& slots) {
         std::size_t changed = 0;
-        for (Slot slot : slots) {
-            const EntityName name = Session::NameOf(drawing_, slot);
-            changed += adding_ ? set_.Add(name) : set_.Remove(name);
-        }
-        const std::size_t total = set_.members().size();
+        for (Slot slot : slots)
+            changed += adding_ ? chosen_.Add(slot) : chosen_.Remove(slot);
+        const std::size_t total = chosen_.size();
         std::string message;
         if (adding_) {
             message = std::to_string(slots.size()) + " found";
@@ -179,7 +214,7 @@ private:
     const Drawing& drawing_;
     InputRules rules_;
     bool adding_ = true;
-    SelectionSet set_;
+    ChosenSlots chosen_;
 };
 
 } // namespace

@@ -24,7 +24,7 @@ void SelectionSet::Compact() const {
     for (std::size_t i = 0; i < slots_.size(); ++i)
         if (live_[i]) {
             slots_[kept] = slots_[i];
-            positions_[EntityKey(slots_[kept])] = kept;
+            positions_.Update(EntityKey(slots_[kept]), kept);
             ++kept;
         }
     slots_.resize(kept);
@@ -59,23 +59,29 @@ const EntityName& SelectionSet::At(std::size_t index) const {
     return slots_[at];
 }
 
+void SelectionSet::Reserve(std::size_t members) {
+    positions_.Reserve(members);
+    slots_.reserve(members);
+    live_.reserve(members);
+}
+
 bool SelectionSet::Add(const EntityName& entity) {
     std::uint64_t key = EntityKey(entity);
-    if (positions_.count(key))
+    if (positions_.Contains(key))
         return false;
     Compact();
-    positions_.emplace(key, slots_.size());
+    positions_.Insert(key, slots_.size());
     slots_.push_back(entity);
     live_.push_back(true);
     return true;
 }
 
 bool SelectionSet::Remove(const EntityName& entity) {
-    auto found = positions_.find(EntityKey(entity));
-    if (found == positions_.end())
+    const std::size_t* found = positions_.Find(EntityKey(entity));
+    if (!found)
         return false;
-    std::size_t slot = found->second;
-    positions_.erase(found);
+    std::size_t slot = *found;
+    positions_.Erase(EntityKey(entity));
     live_[slot] = false;
     for (std::size_t i = slot + 1; !counts_.empty() && i < counts_.size(); i += i & (~i + 1))
         --counts_[i];
@@ -106,6 +112,7 @@ void SelectionSets::EndCommand() {
         gripped_.clear();
         return;
     }
+    pickFirst_.Reserve(gripped_.size());
     for (const EntityName& member : gripped_)
         pickFirst_.Add(member);
     grippedNew_ = false;
@@ -114,6 +121,7 @@ void SelectionSets::EndCommand() {
 SelectionSetName SelectionSets::Create(const std::vector<EntityName>& members) {
     const std::int32_t id = nextId_++;
     SelectionSet& set = sets_[id];
+    set.Reserve(members.size());
     for (const EntityName& member : members)
         set.Add(member);
     return SelectionSetName{{id, kSetTag}};

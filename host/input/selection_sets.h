@@ -5,6 +5,8 @@
 // the command prompt before the command) and the previous selection (the last one sds_ssget made).
 #pragma once
 
+#include "host/key_index.h"
+
 #include <sds.h>
 
 #include <cstdint>
@@ -30,9 +32,11 @@ public:
     std::size_t size() const { return positions_.size(); }
     // The member at a position counted over the members, 0 <= index < size().
     const EntityName& At(std::size_t index) const;
-    bool Contains(const EntityName& entity) const { return positions_.count(EntityKey(entity)) != 0; }
+    bool Contains(const EntityName& entity) const { return positions_.Contains(EntityKey(entity)); }
     // False when the entity was a member already (the set is unchanged).
     bool Add(const EntityName& entity);
+    // Room for `members` members without growing.
+    void Reserve(std::size_t members);
     // False when the entity was no member.
     bool Remove(const EntityName& entity);
 
@@ -43,7 +47,7 @@ private:
     // The members and the gaps removals left; each live member's slot index by its key.
     mutable std::vector<EntityName> slots_;
     mutable std::vector<bool> live_;
-    mutable std::unordered_map<std::uint64_t, std::size_t> positions_;
+    mutable KeyIndex positions_;
     // Live members per range of slots (a Fenwick tree), kept while gaps exist and a position was asked.
     mutable std::vector<std::uint32_t> counts_;
 };

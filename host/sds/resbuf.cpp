@@ -3,6 +3,7 @@
 
 #include "host/calllog.h"
 #include "host/entity_data.h"
+#include "host/key_index.h"
 #include "host/session.h"
 
 #include <algorithm>
@@ -17,62 +18,18 @@ namespace host {
 
 namespace {
 
-// The blocks handed out and not given back: a set of addresses in an open-address table (linear
-// probing, removal by shifting the entries after it back), small because lists live briefly.
+// The blocks handed out and not given back, by address.
 class BlockSet {
 public:
-    void Insert(void* block) {
-        if ((count_ + 1) * 2 > table_.size())
-            Grow();
-        std::size_t mask = table_.size() - 1;
-        std::size_t i = Slot(block, mask);
-        while (table_[i])
-            i = (i + 1) & mask;
-        table_[i] = block;
-        ++count_;
-    }
+    void Insert(void* block) { addresses_.Insert(KeyOf(block), 0); }
     // Whether the block was in the set; it is not any more.
-    bool Remove(void* block) {
-        std::size_t mask = table_.size() - 1;
-        std::size_t gap = Slot(block, mask);
-        while (table_[gap] != block) {
-            if (!table_[gap])
-                return false;
-            gap = (gap + 1) & mask;
-        }
-        // Close the gap: an entry further on moves back into it unless its home lies after the gap.
-        for (std::size_t next = (gap + 1) & mask; table_[next]; next = (next + 1) & mask) {
-            std::size_t home = Slot(table_[next], mask);
-            if (((next - home) & mask) >= ((next - gap) & mask)) {
-                table_[gap] = table_[next];
-                gap = next;
-            }
-        }
-        table_[gap] = nullptr;
-        --count_;
-        return true;
-    }
-    std::size_t size() const { return count_; }
+    bool Remove(void* block) { return addresses_.Erase(KeyOf(block)); }
+    std::size_t size() const { return addresses_.size(); }
 
 private:
-    static std::size_t Slot(void* block, std::size_t mask) {
-        std::uint64_t key = reinterpret_cast<std::uintptr_t>(block);
-        key ^= key >> 33;
-        key *= 0xFF51AFD7ED558CCDull;
-        key ^= key >> 33;
-        return static_cast<std::size_t>(key) & mask;
-    }
-    void Grow() {
-        std::vector<void*> old(table_.size() * 2, nullptr);
-        old.swap(table_);
-        count_ = 0;
-        for (void* block : old)
-            if (block)
-                Insert(block);
-    }
+    static std::uint64_t KeyOf(void* block) { return reinterpret_cast<std::uintptr_t>(block); }
 
-    std::vector<void*> table_ = std::vector<void*>(1 << 10, nullptr);
-    std::size_t count_ = 0;
+    KeyIndex addresses_;
 };
 
 struct HeapState {
