@@ -345,13 +345,50 @@ int TransPoint(const Point3 point, short source, short target, Point3 result) {
     return STATUS_OK;
 }
 
-int TransformPointList(ResultBuffer* list, const EntityName* entity, short source, short target) {
-    for (ResultBuffer* node = list; node; node = node->next) {
-        if (source != -1)
-            TransPoint(node->value.point, source, target, node->value.point);
-        else
-            TransEntityPoint(node->value.point, entity, target, node->value.point);
+namespace {
+
+// The conversion from an entity's own system into a coded one, taken from the host once (the images
+// of the origin and the three unit points) and applied to many points: both systems are orthonormal
+// frames, so the conversion is affine. The host reads the entity for every conversion it makes, which
+// for a polyline of many vertices costs as much as the polyline each time.
+class EntityConversion {
+public:
+    EntityConversion(const EntityName* entity, short target) {
+        const Point3 origin = {0, 0, 0};
+        TransEntityPoint(origin, entity, target, m_origin);
+        for (int axis = 0; axis < 3; ++axis) {
+            Point3 unit = {0, 0, 0};
+            unit[axis] = 1.0;
+            TransEntityPoint(unit, entity, target, m_axes[axis]);
+            for (int k = 0; k < 3; ++k)
+                m_axes[axis][k] -= m_origin[k];
+        }
     }
+    void Apply(const Point3 point, Point3 result) const {
+        Point3 converted;
+        for (int k = 0; k < 3; ++k)
+            converted[k] = m_origin[k] + point[0] * m_axes[0][k] + point[1] * m_axes[1][k] + point[2] * m_axes[2][k];
+        CopyPoint(result, converted);
+    }
+
+private:
+    Point3 m_origin;
+    Point3 m_axes[3];
+};
+
+} // namespace
+
+int TransformPointList(ResultBuffer* list, const EntityName* entity, short source, short target) {
+    if (source != -1) {
+        for (ResultBuffer* node = list; node; node = node->next)
+            TransPoint(node->value.point, source, target, node->value.point);
+        return STATUS_OK;
+    }
+    if (!list)
+        return STATUS_OK;
+    const EntityConversion conversion(entity, target);
+    for (ResultBuffer* node = list; node; node = node->next)
+        conversion.Apply(node->value.point, node->value.point);
     return STATUS_OK;
 }
 
@@ -406,10 +443,11 @@ int GetPolylineVertices(const EntityName* entity, short target, PointList* list)
     PointChain chain(&own);
     if (TypeIs(data, "LWPOLYLINE")) {
         const double elevation = RealOf(data, 38, 0.0);
+        const EntityConversion conversion(entity, target);
         for (const ResultBuffer* node = data; node; node = node->next)
             if (node->type == 10) {
                 Point3 point = {node->value.point[0], node->value.point[1], elevation};
-                TransEntityPoint(point, entity, target, point);
+                conversion.Apply(point, point);
                 chain.Append(point);
             }
     } else {

@@ -83,6 +83,9 @@ public:
     // typed, for one started by items while "CMDECHO" is not 0.
     bool echoing() const;
 
+    // Whether the next answer is a point item of the current call, which a point question takes.
+    bool PointItemNext() const;
+
     Drawing& drawing() const { return *drawing_; }
     // The command word as resolved: "-LAYER", "CECOLOR".
     const std::string& name() const { return name_; }

@@ -102,6 +102,11 @@ void Context::Show(const Query& query, const Token& token) const {
     transcript.Echo(TokenText(token));
 }
 
+bool Context::PointItemNext() const {
+    return !feed_.items.empty() &&
+           (feed_.items.front().kind == Token::Kind::Point || feed_.items.front().kind == Token::Kind::Point3d);
+}
+
 Context::Outcome Context::Fetch(const Query& query, Reply& reply) {
     reply = Reply{};
     while (!feed_.items.empty()) {

@@ -1,7 +1,9 @@
 // PLINE: an LWPOLYLINE in the plane of the user's system, drawn segment by segment: lines, or arcs
 // (tangent to the segment before, or of an included angle), closed by CLose or ended by Enter. The
 // polyline is in the drawing from its first segment on and grows with each, so a cancel keeps what
-// was drawn. Every segment has the width "PLINEWID".
+// was drawn; segments whose points arrive as point items one after another are stored together, when
+// the next answer is not one, so that a polyline of many vertices fed at once is written once.
+// Every segment has the width "PLINEWID".
 #include "commands/commands.h"
 
 #include "commands/polylines.h"
@@ -44,6 +46,9 @@ public:
     }
 
     std::size_t count() const { return polyline_.vertices.size(); }
+
+    // Writes the segments drawn since the last time into the drawing; false when it refuses them.
+    bool Flush() { return !stale_ || Store(); }
 
     // A line to the point.
     bool LineTo(const Vec3& point) {
@@ -97,10 +102,12 @@ private:
         }
         Vec3 local = plane_.PointFromWorld(point);
         polyline_.vertices.push_back({local.x, local.y, width_, width_});
-        return polyline_.vertices.size() < 2 || Store();
+        stale_ = polyline_.vertices.size() >= 2;
+        return true;
     }
 
     bool Store() {
+        stale_ = false;
         if (made_) {
             StorePolyline(context_.drawing(), *made_, polyline_);
             return true;
@@ -118,6 +125,7 @@ private:
     double width_ = 0.0;
     Point2 direction_{1.0, 0.0};
     std::optional<Slot> made_;
+    bool stale_ = false; // segments not yet in the drawing
 };
 
 std::string WidthText(double width) {
@@ -137,6 +145,8 @@ CommandTask RunPline(Context& context) {
     Drawer drawer(context, start.point);
     bool arcs = false;
     for (;;) {
+        if (!context.PointItemNext() && !drawer.Flush())
+            co_return STATUS_ERROR;
         Query query =
             arcs ? Query{"Specify endpoint of arc or [Angle/CLose/Line]: ", "Angle CLose Line",
                          kWantKeyword | kWantPoint}

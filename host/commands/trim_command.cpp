@@ -269,15 +269,101 @@ Slot PickedObject(Context& context, const Vec3& point) {
     return slot;
 }
 
-// The objects of the current space a fence may cross, bucketed by the cells of a grid in the user's
-// XY plane that their boxes cover, so that a fence looks only at objects near its legs, however many
-// others the drawing holds. Made at a TRIM run's first fence; the pieces trims split off are added
-// with the box of the object they came from, which bounds them, as it bounds what a trim leaves.
+// Items (numbers) bucketed by the cells of a square grid in the user's XY plane that their boxes
+// cover, widened by a margin beyond the intersection tolerance, so that what meets a box is found
+// among the items of the cells it covers.
+class BoxGrid {
+public:
+    // A cell as large as the boxes are on the mean.
+    static double CellFor(const std::vector<Extents>& boxes) {
+        double extent = 0.0;
+        for (const Extents& box : boxes)
+            extent += std::max(box.max.x - box.min.x, box.max.y - box.min.y);
+        return boxes.empty() ? 1.0 : std::max(extent / static_cast<double>(boxes.size()), 1e-9);
+    }
+
+    explicit BoxGrid(double cell) : cell_(cell) {}
+
+    void Add(std::size_t item, const Extents& box) {
+        ForEachCell(box, [&](std::uint64_t key) { cells_[key].push_back(item); });
+    }
+    // The items of the cells the box covers, each once, ascending.
+    std::vector<std::size_t> Near(const Extents& box) const {
+        std::vector<std::size_t> found;
+        ForEachCell(box, [&](std::uint64_t key) {
+            auto cell = cells_.find(key);
+            if (cell != cells_.end())
+                found.insert(found.end(), cell->second.begin(), cell->second.end());
+        });
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        return found;
+    }
+
+private:
+    std::int64_t CellOf(double coordinate) const {
+        return static_cast<std::int64_t>(std::floor(std::clamp(coordinate / cell_, -4e15, 4e15)));
+    }
+
+    template <typename Visit>
+    void ForEachCell(const Extents& box, Visit visit) const {
+        const double margin = ScaledTolerance(std::max(MaxAbs(box.min), MaxAbs(box.max)), 1e-7);
+        const std::int64_t lastColumn = CellOf(box.max.x + margin), lastRow = CellOf(box.max.y + margin);
+        for (std::int64_t column = CellOf(box.min.x - margin); column <= lastColumn; ++column)
+            for (std::int64_t row = CellOf(box.min.y - margin); row <= lastRow; ++row)
+                visit(static_cast<std::uint64_t>(column) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(row));
+    }
+
+    double cell_;
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells_;
+};
+
+Extents BoxOf(const Piece& ucsPiece) {
+    Extents box;
+    AddPieceExtents(ucsPiece, box);
+    return box;
+}
+
+// An object as a fence meets it: its curve, its pieces in the user's system and, for an object of
+// many pieces, a grid of them, so that a fence leg looks only at the pieces near it.
+struct FenceTarget {
+    static constexpr std::size_t kPiecesWithoutGrid = 16;
+
+    Curve curve;
+    std::vector<Piece> ucsPieces;
+    std::optional<BoxGrid> grid;
+
+    FenceTarget(Curve read, const Frame& ucs) : curve(std::move(read)) {
+        std::vector<Extents> boxes;
+        for (const Piece& piece : curve.pieces) {
+            ucsPieces.push_back(piece.InFrame(ucs));
+            boxes.push_back(BoxOf(ucsPieces.back()));
+        }
+        if (boxes.size() <= kPiecesWithoutGrid)
+            return;
+        grid.emplace(BoxGrid::CellFor(boxes));
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            grid->Add(i, boxes[i]);
+    }
+
+    std::vector<std::size_t> PiecesNear(const Extents& box) const {
+        if (grid)
+            return grid->Near(box);
+        std::vector<std::size_t> all(ucsPieces.size());
+        for (std::size_t i = 0; i < all.size(); ++i)
+            all[i] = i;
+        return all;
+    }
+};
+
+// The objects of the current space a fence may cross, found by the cells of their boxes, so that a
+// fence looks only at objects near its legs however many others the drawing holds, and the objects
+// as fences meet them, read once. Made at a TRIM run's first fence; the pieces trims split off come
+// in with the box of the object they came from, which bounds them as it bounds what a trim leaves.
 class FenceCandidates {
 public:
-    FenceCandidates(const Drawing& drawing, const Frame& ucs) : ucs_(ucs) {
-        std::vector<std::pair<Slot, Extents>> boxes;
-        double extent = 0.0;
+    FenceCandidates(const Drawing& drawing, const Frame& ucs) : ucs_(ucs), grid_(1.0) {
+        std::vector<Extents> boxes;
         for (Slot slot : SelectAllSelectable(drawing)) {
             const DbObject& entity = *drawing.Object(slot);
             if (!IsEdgeType(entity.type()))
@@ -285,64 +371,51 @@ public:
             Extents box = EntityShape(drawing, entity).InFrame(ucs).Bounds();
             if (box.IsEmpty() || box.unbounded)
                 continue;
-            extent += std::max(box.max.x - box.min.x, box.max.y - box.min.y);
-            boxes.emplace_back(slot, box);
+            boxes.push_back(box);
+            boxes_.emplace(slot, box);
         }
-        cell_ = boxes.empty() ? 1.0 : std::max(extent / static_cast<double>(boxes.size()), 1e-9);
-        for (const auto& [slot, box] : boxes)
-            Add(slot, box);
+        grid_ = BoxGrid(BoxGrid::CellFor(boxes));
+        for (const auto& [slot, box] : boxes_)
+            grid_.Add(slot, box);
     }
 
     // An object split off `from` (or made in its place).
     void AddPiece(Slot piece, Slot from) {
         auto box = boxes_.find(from);
-        if (box != boxes_.end())
-            Add(piece, box->second);
+        if (box == boxes_.end())
+            return;
+        const Extents bound = box->second;
+        boxes_.emplace(piece, bound);
+        grid_.Add(piece, bound);
     }
+    // The object changed: it is read again when a fence meets it next.
+    void Changed(Slot slot) { targets_.erase(slot); }
 
-    // The objects whose cells the legs of the fence (world points) pass through, in drawing order.
-    std::vector<Slot> Near(const std::vector<Vec3>& fence) const {
-        std::vector<Slot> found;
-        for (std::size_t leg = 0; leg + 1 < fence.size(); ++leg) {
-            Extents box;
-            box.Add(ucs_.PointFromWorld(fence[leg]));
-            box.Add(ucs_.PointFromWorld(fence[leg + 1]));
-            ForEachCell(box, [&](std::uint64_t key) {
-                auto cell = cells_.find(key);
-                if (cell != cells_.end())
-                    found.insert(found.end(), cell->second.begin(), cell->second.end());
-            });
+    // The objects whose cells the leg's box covers, in drawing order.
+    std::vector<Slot> Near(const Extents& legBox) const {
+        std::vector<Slot> slots;
+        for (std::size_t slot : grid_.Near(legBox))
+            slots.push_back(static_cast<Slot>(slot));
+        return slots;
+    }
+    // The object as fences meet it, or null for one TRIM cannot cut or the user cannot select. Layers
+    // keep their state while TRIM runs, so that is known once per object.
+    const FenceTarget* Target(const Drawing& drawing, Slot slot) {
+        auto known = targets_.find(slot);
+        if (known == targets_.end()) {
+            std::optional<Curve> curve = IsSelectable(drawing, slot) ? ReadCurve(drawing, slot) : std::nullopt;
+            known = targets_.emplace(slot, curve ? std::optional<FenceTarget>(std::in_place, std::move(*curve), ucs_)
+                                                 : std::nullopt)
+                        .first;
         }
-        std::sort(found.begin(), found.end());
-        found.erase(std::unique(found.begin(), found.end()), found.end());
-        return found;
+        return known->second ? &*known->second : nullptr;
     }
 
 private:
-    void Add(Slot slot, const Extents& box) {
-        boxes_.emplace(slot, box);
-        ForEachCell(box, [&](std::uint64_t key) { cells_[key].push_back(slot); });
-    }
-
-    std::int64_t CellOf(double coordinate) const {
-        return static_cast<std::int64_t>(std::floor(std::clamp(coordinate / cell_, -4e15, 4e15)));
-    }
-
-    // The cells a box covers, widened by a margin beyond the intersection tolerance.
-    template <typename Visit>
-    void ForEachCell(const Extents& box, Visit visit) const {
-        const double margin = ScaledTolerance(std::max(MaxAbs(box.min), MaxAbs(box.max)), 1e-7);
-        const std::int64_t lastColumn = CellOf(box.max.x + margin), lastRow = CellOf(box.max.y + margin);
-        for (std::int64_t column = CellOf(box.min.x - margin); column <= lastColumn; ++column)
-            for (std::int64_t row = CellOf(box.min.y - margin); row <= lastRow; ++row)
-                visit(static_cast<std::uint64_t>(column) * 0x9E3779B97F4A7C15ull ^
-                      static_cast<std::uint64_t>(row));
-    }
-
     Frame ucs_;
-    double cell_ = 1.0;
-    std::unordered_map<std::uint64_t, std::vector<Slot>> cells_;
+    BoxGrid grid_;
     std::unordered_map<Slot, Extents> boxes_;
+    std::unordered_map<Slot, std::optional<FenceTarget>> targets_;
 };
 
 // A fence's crossings with the objects of the current space, along the fence: each trims the object
@@ -357,23 +430,22 @@ void TrimByFence(Context& context, const std::vector<Vec3>& fence, const std::ve
         Vec3 point;
     };
     std::vector<Crossing> crossings;
-    const SelectableEntities selectable(drawing);
-    for (Slot slot : candidates.Near(fence)) {
-        if (!selectable(slot))
-            continue;
-        std::optional<Curve> curve = ReadCurve(drawing, slot);
-        if (!curve)
-            continue;
-        for (std::size_t leg = 0; leg + 1 < fence.size(); ++leg) {
-            const Piece segment = Piece::MakeSegment(fence[leg], fence[leg + 1]).InFrame(ucs);
-            for (const Piece& piece : curve->pieces)
-                for (const PieceIntersection& meeting : IntersectPiecesXY(segment, piece.InFrame(ucs)))
-                    crossings.push_back(
-                        {static_cast<double>(leg) + meeting.paramFirst, slot, piece.At(meeting.paramSecond)});
+    for (std::size_t leg = 0; leg + 1 < fence.size(); ++leg) {
+        const Piece segment = Piece::MakeSegment(fence[leg], fence[leg + 1]).InFrame(ucs);
+        const Extents legBox = BoxOf(segment);
+        for (Slot slot : candidates.Near(legBox)) {
+            const FenceTarget* target = candidates.Target(drawing, slot);
+            if (!target)
+                continue;
+            for (std::size_t i : target->PiecesNear(legBox))
+                for (const PieceIntersection& meeting : IntersectPiecesXY(segment, target->ucsPieces[i]))
+                    crossings.push_back({static_cast<double>(leg) + meeting.paramFirst, slot,
+                                         target->curve.pieces[i].At(meeting.paramSecond)});
         }
     }
-    std::stable_sort(crossings.begin(), crossings.end(),
-                     [](const Crossing& a, const Crossing& b) { return a.along < b.along; });
+    std::stable_sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) {
+        return a.along < b.along || (a.along == b.along && a.slot < b.slot);
+    });
     // What each crossed object has become so far: itself and the pieces split off it.
     std::map<Slot, std::vector<Slot>> pieces;
     for (const Crossing& crossing : crossings) {
@@ -395,6 +467,8 @@ void TrimByFence(Context& context, const std::vector<Vec3>& fence, const std::ve
                 continue;
             bool trimmed = false;
             std::vector<Slot> made = TrimAt(context, member, crossing.point, edges, trimmed);
+            if (trimmed)
+                candidates.Changed(member);
             for (Slot piece : made)
                 candidates.AddPiece(piece, member);
             family.insert(family.end(), made.begin(), made.end());
@@ -482,7 +556,10 @@ CommandTask RunTrim(Context& context) {
         }
         if (Slot slot = PickedObject(context, reply.point)) {
             bool trimmed = false;
-            for (Slot piece : TrimAt(context, slot, reply.point, edges, trimmed))
+            std::vector<Slot> made = TrimAt(context, slot, reply.point, edges, trimmed);
+            if (candidates && trimmed)
+                candidates->Changed(slot);
+            for (Slot piece : made)
                 if (candidates)
                     candidates->AddPiece(piece, slot);
         }
