@@ -26,10 +26,11 @@ host::GroupList Other(int index, double x, double y) {
     using host::Group;
     switch (index % 4) {
     case 1:
-        return {Group::Text(0, "ARC"), Group::Text(8, "0"), Group::Point(10, x, y, 0), Group::Real(40, 0.2),
-                Group::Real(50, 30), Group::Real(51, 300)};
+        return {Group::Text(0, "ARC"), Group::Text(8, "0"), Group::Point(10, x, y, 0),
+                Group::Real(40, 0.2),  Group::Real(50, 30), Group::Real(51, 300)};
     case 2:
-        return {Group::Text(0, "CIRCLE"), Group::Text(8, "0"), Group::Point(10, x, y, 0), Group::Real(40, 0.2)};
+        return {Group::Text(0, "CIRCLE"), Group::Text(8, "0"), Group::Point(10, x, y, 0),
+                Group::Real(40, 0.2)};
     case 3:
         return {Group::Text(0, "TEXT"), Group::Text(8, "0"), Group::Point(10, x, y, 0), Group::Real(40, 0.1),
                 Group::Text(1, "Text")};
@@ -41,7 +42,8 @@ host::GroupList Other(int index, double x, double y) {
 
 host::GroupList Line(double x1, double y1, double x2, double y2) {
     using host::Group;
-    return {Group::Text(0, "LINE"), Group::Text(8, "0"), Group::Point(10, x1, y1, 0), Group::Point(11, x2, y2, 0)};
+    return {Group::Text(0, "LINE"), Group::Text(8, "0"), Group::Point(10, x1, y1, 0),
+            Group::Point(11, x2, y2, 0)};
 }
 
 struct Fixture {
@@ -52,7 +54,9 @@ struct Fixture {
         host::CallLog::Get().Enable(false);
         session.drawing().SetRecording(false);
     }
-    void Append(host::GroupList groups) { session.drawing().Append(host::Drawing::kEntities, std::move(groups)); }
+    void Append(host::GroupList groups) {
+        session.drawing().Append(host::Drawing::kEntities, std::move(groups));
+    }
     // `others` objects over a square of 1000 units.
     void AddOthers(int others) {
         int side = 1;
@@ -85,8 +89,9 @@ void MakeCircleAndLines(Fixture& fixture, int lines, int others) {
     fixture.AddOthers(others);
     for (int i = 0; i < lines; ++i) {
         const double angle = 2 * kPi * (i + 0.5) / lines;
-        fixture.Append(Line(kCentreX + 0.5 * kRadius * std::cos(angle), kCentreY + 0.5 * kRadius * std::sin(angle),
-                            kCentreX + 1.5 * kRadius * std::cos(angle), kCentreY + 1.5 * kRadius * std::sin(angle)));
+        fixture.Append(
+            Line(kCentreX + 0.5 * kRadius * std::cos(angle), kCentreY + 0.5 * kRadius * std::sin(angle),
+                 kCentreX + 1.5 * kRadius * std::cos(angle), kCentreY + 1.5 * kRadius * std::sin(angle)));
     }
     using host::Group;
     fixture.Append({Group::Text(0, "CIRCLE"), Group::Text(8, "0"), Group::Point(10, kCentreX, kCentreY, 0),
@@ -165,7 +170,8 @@ void ExtrimPolyline(benchmark::State& state) {
     Fixture fixture;
     for (int i = 0; i < 100; ++i) {
         const double angle = 1.5 * kPi * (i + 0.5) / 100;
-        fixture.Append(Line(50 * std::cos(angle), 50 * std::sin(angle), 150 * std::cos(angle), 150 * std::sin(angle)));
+        fixture.Append(
+            Line(50 * std::cos(angle), 50 * std::sin(angle), 150 * std::cos(angle), 150 * std::sin(angle)));
     }
     AddRoundPolyline(fixture, static_cast<int>(state.range(0)), 100, false, 1.5 * kPi);
     fixture.PickLast();
@@ -180,7 +186,11 @@ void ExtrimPolyline(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(ExtrimCircle)->Args({10000, 0})->Args({100000, 0})->Args({10000, 100000})->Args({10000, 1000000})
+BENCHMARK(ExtrimCircle)
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({10000, 100000})
+    ->Args({10000, 1000000})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(SsgetXWalk)->Args({10000, 100000})->Args({10000, 1000000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BoundaryGeometry)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

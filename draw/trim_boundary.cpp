@@ -367,7 +367,8 @@ public:
     void Apply(const Point3 point, Point3 result) const {
         Point3 converted;
         for (int k = 0; k < 3; ++k)
-            converted[k] = m_origin[k] + point[0] * m_axes[0][k] + point[1] * m_axes[1][k] + point[2] * m_axes[2][k];
+            converted[k] =
+                m_origin[k] + point[0] * m_axes[0][k] + point[1] * m_axes[1][k] + point[2] * m_axes[2][k];
         CopyPoint(result, converted);
     }
 

@@ -103,8 +103,8 @@ void Context::Show(const Query& query, const Token& token) const {
 }
 
 bool Context::PointItemNext() const {
-    return !feed_.items.empty() &&
-           (feed_.items.front().kind == Token::Kind::Point || feed_.items.front().kind == Token::Kind::Point3d);
+    return !feed_.items.empty() && (feed_.items.front().kind == Token::Kind::Point ||
+                                    feed_.items.front().kind == Token::Kind::Point3d);
 }
 
 Context::Outcome Context::Fetch(const Query& query, Reply& reply) {

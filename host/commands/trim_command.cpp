@@ -269,30 +269,66 @@ Slot PickedObject(Context& context, const Vec3& point) {
     return slot;
 }
 
-// Items (numbers) bucketed by the cells of a square grid in the user's XY plane that their boxes
-// cover, widened by a margin beyond the intersection tolerance, so that what meets a box is found
-// among the items of the cells it covers.
-class BoxGrid {
+// Where an object or a fence leg lies in the user's XY plane: its box, and for a straight one its
+// ends, so that it is filed under the cells it passes through rather than every cell of its box.
+struct Reach {
+    Extents box;
+    bool straight = false;
+    Vec3 from{}, to{};
+
+    static Reach Line(const Vec3& from, const Vec3& to) {
+        Reach reach;
+        reach.box.Add(from);
+        reach.box.Add(to);
+        reach.straight = true;
+        reach.from = from;
+        reach.to = to;
+        return reach;
+    }
+    static Reach Box(const Extents& box) {
+        Reach reach;
+        reach.box = box;
+        return reach;
+    }
+    static Reach Of(const Piece& ucsPiece) {
+        if (ucsPiece.kind == Piece::Kind::Segment)
+            return Line(ucsPiece.a, ucsPiece.b);
+        Extents box;
+        AddPieceExtents(ucsPiece, box);
+        return Box(box);
+    }
+};
+
+// Items (numbers) filed under the cells of a square grid in the user's XY plane that their reaches
+// pass through, widened by a margin beyond the intersection tolerance, so that what meets a reach is
+// found among the items of its cells. The items given at the start are kept as one sorted list of
+// cells, those added later in a map.
+class ReachGrid {
 public:
-    // A cell as large as the boxes are on the mean.
-    static double CellFor(const std::vector<Extents>& boxes) {
+    // The items are the reaches' indexes; a cell as large as they are on the mean.
+    explicit ReachGrid(const std::vector<Reach>& reaches) {
         double extent = 0.0;
-        for (const Extents& box : boxes)
-            extent += std::max(box.max.x - box.min.x, box.max.y - box.min.y);
-        return boxes.empty() ? 1.0 : std::max(extent / static_cast<double>(boxes.size()), 1e-9);
+        for (const Reach& reach : reaches)
+            extent += std::max(reach.box.max.x - reach.box.min.x, reach.box.max.y - reach.box.min.y);
+        cell_ = reaches.empty() ? 1.0 : std::max(extent / static_cast<double>(reaches.size()), 1e-9);
+        for (std::size_t i = 0; i < reaches.size(); ++i)
+            ForEachCell(reaches[i], [&](std::uint64_t key) { sorted_.emplace_back(key, i); });
+        std::sort(sorted_.begin(), sorted_.end());
     }
 
-    explicit BoxGrid(double cell) : cell_(cell) {}
-
-    void Add(std::size_t item, const Extents& box) {
-        ForEachCell(box, [&](std::uint64_t key) { cells_[key].push_back(item); });
+    void Add(std::size_t item, const Reach& reach) {
+        ForEachCell(reach, [&](std::uint64_t key) { added_[key].push_back(item); });
     }
-    // The items of the cells the box covers, each once, ascending.
-    std::vector<std::size_t> Near(const Extents& box) const {
+    // The items of the cells the reach passes through, each once, ascending.
+    std::vector<std::size_t> Near(const Reach& reach) const {
         std::vector<std::size_t> found;
-        ForEachCell(box, [&](std::uint64_t key) {
-            auto cell = cells_.find(key);
-            if (cell != cells_.end())
+        ForEachCell(reach, [&](std::uint64_t key) {
+            auto first = std::lower_bound(sorted_.begin(), sorted_.end(),
+                                          std::pair<std::uint64_t, std::size_t>{key, 0});
+            for (; first != sorted_.end() && first->first == key; ++first)
+                found.push_back(first->second);
+            auto cell = added_.find(key);
+            if (cell != added_.end())
                 found.insert(found.end(), cell->second.begin(), cell->second.end());
         });
         std::sort(found.begin(), found.end());
@@ -305,24 +341,35 @@ private:
         return static_cast<std::int64_t>(std::floor(std::clamp(coordinate / cell_, -4e15, 4e15)));
     }
 
+    // Column by column, the rows the reach covers there: all of its box's, or a straight one's y range
+    // within the column.
     template <typename Visit>
-    void ForEachCell(const Extents& box, Visit visit) const {
+    void ForEachCell(const Reach& reach, Visit visit) const {
+        const Extents& box = reach.box;
         const double margin = ScaledTolerance(std::max(MaxAbs(box.min), MaxAbs(box.max)), 1e-7);
-        const std::int64_t lastColumn = CellOf(box.max.x + margin), lastRow = CellOf(box.max.y + margin);
-        for (std::int64_t column = CellOf(box.min.x - margin); column <= lastColumn; ++column)
-            for (std::int64_t row = CellOf(box.min.y - margin); row <= lastRow; ++row)
-                visit(static_cast<std::uint64_t>(column) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(row));
+        const double dx = reach.to.x - reach.from.x;
+        const std::int64_t lastColumn = CellOf(box.max.x + margin);
+        for (std::int64_t column = CellOf(box.min.x - margin); column <= lastColumn; ++column) {
+            double low = box.min.y, high = box.max.y;
+            if (reach.straight && dx != 0.0) {
+                const double left = std::max(box.min.x, static_cast<double>(column) * cell_ - margin);
+                const double right = std::min(box.max.x, static_cast<double>(column + 1) * cell_ + margin);
+                const double y1 = reach.from.y + (reach.to.y - reach.from.y) * (left - reach.from.x) / dx;
+                const double y2 = reach.from.y + (reach.to.y - reach.from.y) * (right - reach.from.x) / dx;
+                low = std::max(box.min.y, std::min(y1, y2));
+                high = std::min(box.max.y, std::max(y1, y2));
+            }
+            const std::int64_t lastRow = CellOf(high + margin);
+            for (std::int64_t row = CellOf(low - margin); row <= lastRow; ++row)
+                visit(static_cast<std::uint64_t>(column) * 0x9E3779B97F4A7C15ull ^
+                      static_cast<std::uint64_t>(row));
+        }
     }
 
-    double cell_;
-    std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells_;
+    double cell_ = 1.0;
+    std::vector<std::pair<std::uint64_t, std::size_t>> sorted_;
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> added_;
 };
-
-Extents BoxOf(const Piece& ucsPiece) {
-    Extents box;
-    AddPieceExtents(ucsPiece, box);
-    return box;
-}
 
 // An object as a fence meets it: its curve, its pieces in the user's system and, for an object of
 // many pieces, a grid of them, so that a fence leg looks only at the pieces near it.
@@ -331,24 +378,21 @@ struct FenceTarget {
 
     Curve curve;
     std::vector<Piece> ucsPieces;
-    std::optional<BoxGrid> grid;
+    std::optional<ReachGrid> grid;
 
     FenceTarget(Curve read, const Frame& ucs) : curve(std::move(read)) {
-        std::vector<Extents> boxes;
+        std::vector<Reach> reaches;
         for (const Piece& piece : curve.pieces) {
             ucsPieces.push_back(piece.InFrame(ucs));
-            boxes.push_back(BoxOf(ucsPieces.back()));
+            reaches.push_back(Reach::Of(ucsPieces.back()));
         }
-        if (boxes.size() <= kPiecesWithoutGrid)
-            return;
-        grid.emplace(BoxGrid::CellFor(boxes));
-        for (std::size_t i = 0; i < boxes.size(); ++i)
-            grid->Add(i, boxes[i]);
+        if (reaches.size() > kPiecesWithoutGrid)
+            grid.emplace(reaches);
     }
 
-    std::vector<std::size_t> PiecesNear(const Extents& box) const {
+    std::vector<std::size_t> PiecesNear(const Reach& leg) const {
         if (grid)
-            return grid->Near(box);
+            return grid->Near(leg);
         std::vector<std::size_t> all(ucsPieces.size());
         for (std::size_t i = 0; i < all.size(); ++i)
             all[i] = i;
@@ -362,40 +406,26 @@ struct FenceTarget {
 // in with the box of the object they came from, which bounds them as it bounds what a trim leaves.
 class FenceCandidates {
 public:
-    FenceCandidates(const Drawing& drawing, const Frame& ucs) : ucs_(ucs), grid_(1.0) {
-        std::vector<Extents> boxes;
-        for (Slot slot : SelectAllSelectable(drawing)) {
-            const DbObject& entity = *drawing.Object(slot);
-            if (!IsEdgeType(entity.type()))
-                continue;
-            Extents box = EntityShape(drawing, entity).InFrame(ucs).Bounds();
-            if (box.IsEmpty() || box.unbounded)
-                continue;
-            boxes.push_back(box);
-            boxes_.emplace(slot, box);
-        }
-        grid_ = BoxGrid(BoxGrid::CellFor(boxes));
-        for (const auto& [slot, box] : boxes_)
-            grid_.Add(slot, box);
-    }
+    FenceCandidates(const Drawing& drawing, const Frame& ucs) : ucs_(ucs), grid_(Reaches(drawing, ucs)) {}
 
     // An object split off `from` (or made in its place).
     void AddPiece(Slot piece, Slot from) {
-        auto box = boxes_.find(from);
-        if (box == boxes_.end())
+        std::optional<Reach> bound = ReachOf(from);
+        if (!bound)
             return;
-        const Extents bound = box->second;
-        boxes_.emplace(piece, bound);
-        grid_.Add(piece, bound);
+        grid_.Add(items_.size(), *bound);
+        items_.push_back(piece);
+        added_.emplace(piece, *bound);
     }
     // The object changed: it is read again when a fence meets it next.
     void Changed(Slot slot) { targets_.erase(slot); }
 
-    // The objects whose cells the leg's box covers, in drawing order.
-    std::vector<Slot> Near(const Extents& legBox) const {
+    // The objects filed under the cells the leg passes through, in drawing order.
+    std::vector<Slot> Near(const Reach& leg) const {
         std::vector<Slot> slots;
-        for (std::size_t slot : grid_.Near(legBox))
-            slots.push_back(static_cast<Slot>(slot));
+        for (std::size_t item : grid_.Near(leg))
+            slots.push_back(items_[item]);
+        std::sort(slots.begin(), slots.end());
         return slots;
     }
     // The object as fences meet it, or null for one TRIM cannot cut or the user cannot select. Layers
@@ -403,18 +433,58 @@ public:
     const FenceTarget* Target(const Drawing& drawing, Slot slot) {
         auto known = targets_.find(slot);
         if (known == targets_.end()) {
-            std::optional<Curve> curve = IsSelectable(drawing, slot) ? ReadCurve(drawing, slot) : std::nullopt;
-            known = targets_.emplace(slot, curve ? std::optional<FenceTarget>(std::in_place, std::move(*curve), ucs_)
-                                                 : std::nullopt)
-                        .first;
+            std::optional<Curve> curve =
+                IsSelectable(drawing, slot) ? ReadCurve(drawing, slot) : std::nullopt;
+            known =
+                targets_
+                    .emplace(slot, curve ? std::optional<FenceTarget>(std::in_place, std::move(*curve), ucs_)
+                                         : std::nullopt)
+                    .first;
         }
         return known->second ? &*known->second : nullptr;
     }
 
 private:
+    // Where the objects TRIM may cut lie (a LINE by its ends, the others by their boxes); their slots
+    // go into items_ in the same (drawing) order.
+    std::vector<Reach> Reaches(const Drawing& drawing, const Frame& ucs) {
+        for (Slot slot : SelectAllSelectable(drawing)) {
+            const DbObject& entity = *drawing.Object(slot);
+            if (!IsEdgeType(entity.type()))
+                continue;
+            Extents box;
+            if (entity.type() == "LINE") {
+                const Group* from = entity.Find(10);
+                const Group* to = entity.Find(11);
+                if (!from || !to)
+                    continue;
+                firstReaches_.push_back(Reach::Line(ucs.PointFromWorld(Vec3::From(from->point().data())),
+                                                    ucs.PointFromWorld(Vec3::From(to->point().data()))));
+            } else {
+                if (!QuickBoundsIn(entity, ucs, box))
+                    box = EntityShape(drawing, entity).InFrame(ucs).Bounds();
+                if (box.IsEmpty() || box.unbounded)
+                    continue;
+                firstReaches_.push_back(Reach::Box(box));
+            }
+            items_.push_back(slot);
+        }
+        return firstReaches_;
+    }
+    std::optional<Reach> ReachOf(Slot slot) const {
+        const auto end = items_.begin() + static_cast<std::ptrdiff_t>(firstReaches_.size());
+        auto first = std::lower_bound(items_.begin(), end, slot);
+        if (first != end && *first == slot)
+            return firstReaches_[static_cast<std::size_t>(first - items_.begin())];
+        auto added = added_.find(slot);
+        return added != added_.end() ? std::optional<Reach>(added->second) : std::nullopt;
+    }
+
     Frame ucs_;
-    BoxGrid grid_;
-    std::unordered_map<Slot, Extents> boxes_;
+    std::vector<Slot> items_; // the slot of each grid item
+    std::vector<Reach> firstReaches_;
+    ReachGrid grid_;
+    std::unordered_map<Slot, Reach> added_;
     std::unordered_map<Slot, std::optional<FenceTarget>> targets_;
 };
 
@@ -432,12 +502,12 @@ void TrimByFence(Context& context, const std::vector<Vec3>& fence, const std::ve
     std::vector<Crossing> crossings;
     for (std::size_t leg = 0; leg + 1 < fence.size(); ++leg) {
         const Piece segment = Piece::MakeSegment(fence[leg], fence[leg + 1]).InFrame(ucs);
-        const Extents legBox = BoxOf(segment);
-        for (Slot slot : candidates.Near(legBox)) {
+        const Reach reach = Reach::Of(segment);
+        for (Slot slot : candidates.Near(reach)) {
             const FenceTarget* target = candidates.Target(drawing, slot);
             if (!target)
                 continue;
-            for (std::size_t i : target->PiecesNear(legBox))
+            for (std::size_t i : target->PiecesNear(reach))
                 for (const PieceIntersection& meeting : IntersectPiecesXY(segment, target->ucsPieces[i]))
                     crossings.push_back({static_cast<double>(leg) + meeting.paramFirst, slot,
                                          target->curve.pieces[i].At(meeting.paramSecond)});

@@ -400,6 +400,79 @@ std::vector<Matrix4> InsertTransforms(const Drawing& drawing, const DbObject& en
     return transforms;
 }
 
+bool QuickBounds(const DbObject& entity, Extents& box) {
+    const Reader e(entity);
+    const std::string_view type = e.type();
+    box = Extents{};
+    if (type == "LINE") {
+        box.Add(e.Point(10));
+        box.Add(e.Point(11));
+        return true;
+    }
+    // Own-system boxes go into the world by their corners.
+    Extents own;
+    if (type == "CIRCLE" || type == "ARC") {
+        const Vec3 centre = e.Point(10);
+        const double radius = std::fabs(e.Real(40));
+        own.Add(centre - Vec3{radius, radius, 0});
+        own.Add(centre + Vec3{radius, radius, 0});
+    } else if (type == "LWPOLYLINE") {
+        const double elevation = e.Real(38);
+        std::optional<Vec3> previous;
+        double bulge = 0.0;
+        for (std::size_t i = 1; i < e.end(); ++i) {
+            const Group& group = e.groups()[i];
+            if (group.code() == 42) {
+                bulge = group.real();
+            } else if (group.code() == 10) {
+                const Vec3 vertex{group.point()[0], group.point()[1], elevation};
+                own.Add(vertex);
+                // An arc stays within its radius of its centre, which lies within the radius of
+                // the chord's middle.
+                if (previous && bulge != 0.0) {
+                    const double chord = DistanceXY(*previous, vertex);
+                    const double reach = chord * (1.0 + bulge * bulge) / (2.0 * std::fabs(bulge));
+                    const Vec3 middle = Lerp(*previous, vertex, 0.5);
+                    own.Add(middle - Vec3{reach, reach, 0});
+                    own.Add(middle + Vec3{reach, reach, 0});
+                }
+                previous = vertex;
+                bulge = 0.0;
+            }
+        }
+        // The closing segment's bulge stands after the last vertex; its chord is shorter than the
+        // box's width and height together.
+        const Group* flags = entity.Find(70);
+        if (previous && bulge != 0.0 && flags && (flags->integer() & 1) && !own.IsEmpty()) {
+            const double reach = (own.max.x - own.min.x + own.max.y - own.min.y) * (1.0 + bulge * bulge) /
+                                 (2.0 * std::fabs(bulge));
+            own.Add(own.min - Vec3{reach, reach, 0});
+            own.Add(own.max + Vec3{reach, reach, 0});
+        }
+        if (own.IsEmpty())
+            return false;
+    } else {
+        return false;
+    }
+    const Frame plane = e.Extrusion();
+    for (int corner = 0; corner < 8; ++corner)
+        box.Add(plane.PointToWorld({corner & 1 ? own.max.x : own.min.x, corner & 2 ? own.max.y : own.min.y,
+                                    corner & 4 ? own.max.z : own.min.z}));
+    return true;
+}
+
+bool QuickBoundsIn(const DbObject& entity, const Frame& frame, Extents& box) {
+    Extents world;
+    if (!QuickBounds(entity, world))
+        return false;
+    box = Extents{};
+    for (int corner = 0; corner < 8; ++corner)
+        box.Add(frame.PointFromWorld({corner & 1 ? world.max.x : world.min.x,
+                                      corner & 2 ? world.max.y : world.min.y,
+                                      corner & 4 ? world.max.z : world.min.z}));
+    return true;
+}
+
 bool SelectionRegion::Selects(const Drawing& drawing, const DbObject& entity) const {
     Shape shape = EntityShape(drawing, entity);
     if (shape.IsEmpty()) {

@@ -32,8 +32,20 @@ std::vector<Slot> SelectRegion(const Drawing& drawing, Region region, const std:
     std::vector<Slot> selected;
     const SelectionRegion test{KindOf(region), ucsPoints, CurrentUcs()};
     const SelectableEntities selectable(drawing);
+    // A fence meets only what its points' box meets: an object whose quick box lies apart from it is
+    // passed over without making its shape.
+    Extents reach;
+    for (const Vec3& point : ucsPoints)
+        reach.Add(point);
+    const double margin = ScaledTolerance(std::max(MaxAbs(reach.min), MaxAbs(reach.max)), 1e-6);
+    auto apart = [&](const DbObject& entity) {
+        Extents box;
+        return region == Region::Fence && !reach.IsEmpty() && QuickBoundsIn(entity, test.frame, box) &&
+               (box.min.x > reach.max.x + margin || box.max.x < reach.min.x - margin ||
+                box.min.y > reach.max.y + margin || box.max.y < reach.min.y - margin);
+    };
     ForEachEntity(drawing, [&](Slot slot, const DbObject& entity) {
-        if (selectable(slot) && test.Selects(drawing, entity))
+        if (selectable(slot) && !apart(entity) && test.Selects(drawing, entity))
             selected.push_back(slot);
     });
     return selected;

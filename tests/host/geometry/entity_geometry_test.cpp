@@ -123,6 +123,40 @@ TEST_F(EntityGeometryTest, CurvesByType) {
     }
 }
 
+TEST_F(EntityGeometryTest, QuickBoundsHoldTheShapeAndCostNoShape) {
+    const GroupList entities[] = {
+        {Group::Text(0, "LINE"), Group::Point(10, -3, 2, 1), Group::Point(11, 4, -5, 2)},
+        {Group::Text(0, "CIRCLE"), Group::Point(10, 2, 3, 4), Group::Real(40, 1.5),
+         Group::Point(210, 0.3, -0.5, 0.8)},
+        {Group::Text(0, "ARC"), Group::Point(10, 2, 3, 0), Group::Real(40, 2), Group::Real(50, 350),
+         Group::Real(51, 20)},
+        // Bulges beyond a half circle either way, and a closed one whose closing segment is an arc.
+        {Group::Text(0, "LWPOLYLINE"), Group::Integer(90, 3), Group::Integer(70, 0), Group::Real(38, 2),
+         Group::Point(10, 0, 0, 0, 2), Group::Real(42, 3), Group::Point(10, 1, 0, 0, 2),
+         Group::Real(42, -2.5), Group::Point(10, 1, 4, 0, 2), Group::Point(210, 0, 0.6, 0.8)},
+        {Group::Text(0, "LWPOLYLINE"), Group::Integer(90, 3), Group::Integer(70, 1),
+         Group::Point(10, 0, 0, 0, 2), Group::Point(10, 1, 0, 0, 2), Group::Point(10, 1, 1, 0, 2),
+         Group::Real(42, 4)},
+    };
+    for (const GroupList& groups : entities) {
+        const DbObject& entity = Add(groups);
+        Extents quick;
+        ASSERT_TRUE(QuickBounds(entity, quick)) << entity.type();
+        const Extents exact = EntityShape(*drawing_, entity).Bounds();
+        const double slack = 1e-9;
+        EXPECT_LE(quick.min.x, exact.min.x + slack) << entity.type();
+        EXPECT_LE(quick.min.y, exact.min.y + slack) << entity.type();
+        EXPECT_LE(quick.min.z, exact.min.z + slack) << entity.type();
+        EXPECT_GE(quick.max.x, exact.max.x - slack) << entity.type();
+        EXPECT_GE(quick.max.y, exact.max.y - slack) << entity.type();
+        EXPECT_GE(quick.max.z, exact.max.z - slack) << entity.type();
+    }
+    Extents none;
+    EXPECT_FALSE(QuickBounds(
+        Add({Group::Text(0, "TEXT"), Group::Point(10, 0, 0, 0), Group::Real(40, 1), Group::Text(1, "A")}),
+        none));
+}
+
 TEST_F(EntityGeometryTest, HeavyPolylinesWalkTheirVertices) {
     const auto polyline = [&](int flags, const Vec3& normal, std::vector<std::pair<Vec3, double>> vertices) {
         const Slot header = drawing_->Append(
