@@ -126,6 +126,22 @@ void SsgetXWalk(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The one-point fence selection a pass makes beside the circle, on the same drawing.
+void SsgetFencePoint(benchmark::State& state) {
+    Fixture fixture;
+    MakeCircleAndLines(fixture, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    ResultBuffer* point = sds_newrb(TYPE_POINT);
+    point->value.point[0] = kCentreX + kRadius + 1;
+    point->value.point[1] = kCentreY;
+    for (auto _ : state) {
+        SelectionSetName set;
+        if (sds_ssget("F", point, nullptr, nullptr, &set) == STATUS_OK)
+            sds_ssfree(&set);
+    }
+    sds_relrb(point);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // A closed polyline of n vertices round a circle of radius 100 at the origin.
 void AddRoundPolyline(Fixture& fixture, int vertices, double radius, bool closed, double turn = 2 * kPi) {
     using host::Group;
@@ -193,6 +209,7 @@ BENCHMARK(ExtrimCircle)
     ->Args({10000, 1000000})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(SsgetXWalk)->Args({10000, 100000})->Args({10000, 1000000})->Unit(benchmark::kMillisecond);
+BENCHMARK(SsgetFencePoint)->Args({10000, 0})->Args({10000, 1000000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BoundaryGeometry)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExtrimPolyline)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
