@@ -2,6 +2,8 @@
 // the references.
 #include "blocks_test_support.h"
 
+#include "select_test_support.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -99,6 +101,23 @@ TEST(BlockReplace, DialogStagesSwitchTheReferencesAndAnswerThePurgeQuestion) {
         EXPECT_EQ(CommandsNamed(session, {"Undo"}), (Commands{{"Undo", "BE"}, {"Undo", "E"}}));
         EXPECT_EQ(LiveSelectionSets(), 0u);
     }
+}
+
+TEST(BlockReplace, TheNotFoundLineIsShownOnlyWhileItHoldsAMessage) {
+    host::TestSession session(VORL_HOST_DIR);
+    Blocks drawing;
+    select_testing::DialogRecorder recorder;
+    RunLines(session, {"BLOCKREPLACE", "::settext 1006 NOPE", "::click 1007", "::settext 1006 OLD",
+                       "::click 1007", "::click 1008"});
+    // Hidden in the template; shown with the name and message 2218; empty and hidden again once a
+    // name is found (the second stage).
+    std::vector<std::pair<bool, std::string>> states; // each change of the line, as the user saw it
+    for (const standin::DialogView& view : recorder.views())
+        if (const standin::ControlView* line = view.Control(1010))
+            if (states.empty() || states.back() != std::make_pair(line->visible, line->text))
+                states.emplace_back(line->visible, line->text);
+    EXPECT_EQ(states, (std::vector<std::pair<bool, std::string>>{
+                          {false, ""}, {true, "NOPE块没有被发现"}, {false, ""}}));
 }
 
 TEST(BlockReplace, ListLeavesOutAnonymousAndSpecialNames) {

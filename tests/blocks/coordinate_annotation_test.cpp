@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -29,6 +30,7 @@ std::string PrepareHostFolder(host::TestSession& session, bool withBlock = true)
 
 struct LineEnds {
     std::string from, to;
+    double fromX = 0; // the start's x as stored, unrounded
 };
 
 // Every LINE of the drawing whose length is `length`, as its two ends.
@@ -45,7 +47,7 @@ std::vector<LineEnds> LinesOfLength(double length) {
                 b = node->value.point;
         }
         if (a && b && std::fabs(std::hypot(b[0] - a[0], b[1] - a[1]) - length) < 1e-6)
-            lines.push_back({GroupOf(line, 10), GroupOf(line, 11)});
+            lines.push_back({GroupOf(line, 10), GroupOf(line, 11), a[0]});
         sds_relrb(list);
     }
     return lines;
@@ -148,6 +150,7 @@ TEST(CoordinateAnnotation, SideStepFollowsTheCursorIntoItsQuadrant) {
         const char* blockLineFrom;
         const char* blockLineTo;
         const char* storedDimcoor;
+        std::vector<std::string> end = {"::pick 0,0", ""}; // ends the side step, then the command
     } cases[] = {
         {"right-below stays", "3635", {"::move 1500,1500"}, "1500,1500,0", "1524,1500,0", "3635"},
         {"to the left mirrors once",
@@ -180,6 +183,19 @@ TEST(CoordinateAnnotation, SideStepFollowsTheCursorIntoItsQuadrant) {
          "2250,750,0",
          "2274,750,0",
          "1587"},
+        {"a move below 1e-6 changes nothing",
+         "3635",
+         {"::move 1500,1500", "::move 1500.0000005,1500.0000005"},
+         "1500,1500,0",
+         "1524,1500,0",
+         "3635"},
+        {"Escape finishes the annotation where it is and ends the command",
+         "3635",
+         {"::move 500,1900", "::move 400,1800"},
+         "400,1800,0",
+         "376,1800,0",
+         "3639",
+         {"::escape"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,11 +204,12 @@ TEST(CoordinateAnnotation, SideStepFollowsTheCursorIntoItsQuadrant) {
         SetIniValue(ini, "Dimcoor", c.dimcoor);
         std::vector<std::string> lines = {"VXZZBD", "", "", "1000,2000"};
         lines.insert(lines.end(), c.moves.begin(), c.moves.end());
-        lines.insert(lines.end(), {"::pick 0,0", ""});
+        lines.insert(lines.end(), c.end.begin(), c.end.end());
         RunLines(session, lines);
         const std::vector<LineEnds> blockLine = LinesOfLength(24);
         ASSERT_EQ(blockLine.size(), 1u);
         EXPECT_EQ(blockLine[0].from, c.blockLineFrom);
+        EXPECT_NEAR(blockLine[0].fromX, std::stod(c.blockLineFrom), 1e-9);
         EXPECT_EQ(blockLine[0].to, c.blockLineTo);
         const EntityName upper = TextShowing("X=1000.000");
         const EntityName lower = TextShowing("Y=2000.000");

@@ -2,6 +2,8 @@
 // DIMFIX, DIMREASSOC, CHGDIMTXT, DIMUPDATE, QLATTACH, QLDETACHSET and QLATTACHSET.
 #include "blocks_test_support.h"
 
+#include "host/dxf.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -90,6 +92,17 @@ TEST_F(ChangeDimensionText, ANonDimensionChangesNothing) {
     EXPECT_EQ(session_.Transcript().find("当前标注内容"), std::string::npos);
 }
 
+TEST_F(ChangeDimensionText, ACancelledAnswerChangesNothingAndRemovesTheHighlight) {
+    Open("r2000-example.dxf");
+    EntityName dimension = ByHandle("467");
+    SetOverride(dimension, "\\A1;ABC\\Pdef");
+    std::string before = host::WriteDxf(session_.drawing());
+    RunLines(session_, {"CHGDIMTXT", Pick(dimension), "::escape"});
+    EXPECT_THAT(session_.Transcript(), HasSubstr("\n当前标注内容<ABC>,输入新的标注内容<实际测量尺寸>:"));
+    EXPECT_EQ(host::WriteDxf(session_.drawing()), before);
+    EXPECT_THAT(RedrawModes(session_, dimension), ::testing::ElementsAre(3, 4));
+}
+
 using ReassociateDimensions = OnFixture;
 
 TEST_F(ReassociateDimensions, EmptiesOverridesWithoutThePlaceholder) {
@@ -159,6 +172,20 @@ TEST(DimensionFix, PutsTheDefinitionPointOnTheNearerArrowhead) {
         EXPECT_EQ(GroupOf(made.dimension, 10), c.point);
         EXPECT_THAT(session.Transcript(), HasSubstr(c.count));
     }
+}
+
+TEST(DimensionFix, ADimensionWhoseBlockIsMissingIsPassedOver) {
+    host::TestSession session(VORL_HOST_DIR);
+    Point3 definition = {101, 1, 0}, text = {105, 5, 0}, placement = {100, 0, 0};
+    EntityName lost =
+        runtime_testing::Make(sds_buildlist(TYPE_GROUP0, "DIMENSION", 8, "0", 2, "LOSTBLOCK", 10, definition,
+                                            11, text, 12, placement, 70, 128, 3, "Standard", 0));
+    MadeDimension made(2, 101);
+    RunLines(session, {"DIMFIX", Select({lost, made.dimension}), ""});
+    EXPECT_EQ(GroupOf(lost, 10), "101,1,0");
+    EXPECT_EQ(GroupOf(made.dimension, 10), "100,0,0") << "the dimension after it is still repaired";
+    EXPECT_THAT(session.Transcript(), HasSubstr("\n共修正1个标注."));
+    EXPECT_EQ(AnswerOf(session, "c:dimfix"), LINK_OK);
 }
 
 using DimensionUpdate = OnFixture;

@@ -203,4 +203,67 @@ TEST(NestedCopy, EnterWithNothingPickedSaysSo) {
     EXPECT_TRUE(CommandsNamed(session, {"COPY"}).empty());
 }
 
+TEST(NestedCopy, AnObjectTheHostCannotMakeAgainIsDropped) {
+    host::TestSession session(VORL_HOST_DIR);
+    Point3 origin = {0, 0, 0};
+    runtime_testing::MakeBlock({sds_buildlist(TYPE_GROUP0, "BLOCK", 2, "DOT", 70, 0, 10, origin, 0),
+                                sds_buildlist(TYPE_GROUP0, "CIRCLE", 8, "0", 10, origin, 40, 0.123456, 0),
+                                sds_buildlist(TYPE_GROUP0, "ENDBLK", 0)});
+    Reference("DOT", 10, 0);
+    // The host makes no circle of radius 0; a drawing file can still hold one.
+    ReopenRenamed(session, "0.123456", "0.0");
+    RunLines(session, {"NCOPY", "::pick 10,0", ""});
+    // The pick reached the circle, which the host refused to make again.
+    std::vector<std::string> made;
+    for (const auto& call : session.Calls().Calls("sds_entmake"))
+        made.push_back(call.arguments.at(0));
+    EXPECT_THAT(made, ::testing::Contains(::testing::HasSubstr("CIRCLE")));
+    EXPECT_THAT(session.Transcript(), HasSubstr("功能COPY:没有有效的实体被选择."));
+    EXPECT_TRUE(CommandsNamed(session, {"BLOCK", "_.erase", "erase", "_.purge", "COPY"}).empty());
+    EXPECT_TRUE(RezBlocks().empty());
+    EXPECT_TRUE(EntitiesOfType("CIRCLE").empty());
+    EXPECT_EQ(EntitiesOfType("INSERT").size(), 1u);
+    EXPECT_EQ(LiveSelectionSets(), 0u);
+}
+
+TEST(NestedCopy, AReferenceTheHostCannotExplodeStaysWithItsBlockMadeVisible) {
+    host::TestSession session(VORL_HOST_DIR);
+    // INNER holds a polyline with an arc segment; OUTER holds INNER at its origin; OUTER is placed
+    // at (100, 0) stretched twice along y, which no arc survives exactly, so its temporary
+    // reference is not exploded.
+    Point3 origin = {0, 0, 0}, a = {0, 0, 0}, b = {2, 0, 0}, c = {4, 0, 0};
+    runtime_testing::MakeBlock({sds_buildlist(TYPE_GROUP0, "BLOCK", 2, "INNER", 70, 0, 10, origin, 0),
+                                sds_buildlist(TYPE_GROUP0, "LWPOLYLINE", 8, "0", 90, static_cast<int32_t>(3),
+                                              70, 0, 10, a, 10, b, 42, 1.0, 10, c, 0),
+                                sds_buildlist(TYPE_GROUP0, "ENDBLK", 0)});
+    runtime_testing::MakeBlock({sds_buildlist(TYPE_GROUP0, "BLOCK", 2, "OUTER", 70, 0, 10, origin, 0),
+                                sds_buildlist(TYPE_GROUP0, "INSERT", 8, "0", 2, "INNER", 10, origin, 0),
+                                sds_buildlist(TYPE_GROUP0, "ENDBLK", 0)});
+    Point3 at = {100, 0, 0};
+    runtime_testing::Make(
+        sds_buildlist(TYPE_GROUP0, "INSERT", 8, "0", 2, "OUTER", 10, at, 41, 1.0, 42, 2.0, 43, 1.0, 0));
+    RunLines(session, {"NCOPY", "::pick 101,0", "", "0,0", "0,50"});
+    EXPECT_EQ(TemporaryBlocks(session), (std::vector<std::string>{"REZ200", "REZ201"}));
+    // REZ200 was exploded and is purged; REZ201 stays, as the copy refers to it.
+    EXPECT_EQ(RezBlocks(), (std::vector<std::string>{"REZ201"}));
+    std::vector<EntityName> references = EntitiesOfType("INSERT");
+    ASSERT_EQ(references.size(), 2u) << "the temporary reference is erased, its copy kept";
+    EXPECT_EQ(GroupOf(references[0], 2), "OUTER");
+    EXPECT_EQ(GroupOf(references[1], 2), "REZ201");
+    EXPECT_EQ(GroupOf(references[1], 10), "100,50,0");
+    EXPECT_EQ(GroupOf(references[1], 42), "2");
+    // The pieces of the inner explosion were hidden inside REZ201; its redefinition shows them.
+    ResultBuffer* record = sds_tblsearch("BLOCK", "REZ201", 0);
+    ASSERT_NE(record, nullptr);
+    EntityName first = {};
+    for (const ResultBuffer* node = record; node; node = node->next)
+        if (node->type == -2)
+            first = node->value.name;
+    sds_relrb(record);
+    EXPECT_EQ(GroupOf(first, 0), "LWPOLYLINE");
+    EXPECT_THAT(GroupOf(first, 60), ::testing::AnyOf("0", "?"));
+    EXPECT_TRUE(EntitiesOfType("LWPOLYLINE").empty()) << "nothing of the copy lies loose at top level";
+    EXPECT_EQ(LiveSelectionSets(), 0u);
+}
+
 } // namespace

@@ -67,6 +67,20 @@ TEST(BreakLine, OnePolylineThroughTheShippedSymbol) {
     ExpectNothingLeft();
 }
 
+TEST(BreakLine, AWideFirstPieceGivesItsWidthToTheWholeLine) {
+    host::TestSession session(VORL_HOST_DIR);
+    UseOwnHostFolder(session);
+    SetReal("DIMSCALE", 10);
+    SetReal("PLINEWID", 2);
+    RunLines(session, kBreakLine);
+    ASSERT_EQ(Types(), "LWPOLYLINE");
+    EntityName line = Entities()[0];
+    EXPECT_EQ(PointsText(line, 10), "-25,0 5,0 8,0 9,5 11,-5 12,0 15,0 45,0");
+    EXPECT_EQ(RealsText(line, 40), "2.00000 2.00000 2.00000 2.00000 2.00000 2.00000 2.00000 2.00000");
+    EXPECT_EQ(RealsText(line, 41), "2.00000 2.00000 2.00000 2.00000 2.00000 2.00000 2.00000 2.00000");
+    ExpectNothingLeft();
+}
+
 TEST(BreakLine, EscapeAtThePositionTakesTheRunBack) {
     host::TestSession session(VORL_HOST_DIR);
     UseOwnHostFolder(session);

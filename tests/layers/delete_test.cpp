@@ -101,6 +101,19 @@ TEST(LayDel, RefusedLayersAreNotChosen) {
     EXPECT_THAT(session.Transcript(), Not(HasSubstr("已选择图层")));
 }
 
+TEST(LayDel, ALayerOfAnExternalReferenceIsRefusedPickedOrTyped) {
+    host::TestSession session(VORL_HOST_DIR);
+    DeleteDrawing drawing;
+    MakeLayer("XREF1-WALLS", 0);
+    std::string onXref = Pick(Line("XREF1-WALLS", 20));
+    ReopenRenamed(session, "XREF1-WALLS", "XREF1|WALLS");
+    RunLines(session, {"LAYDEL", onXref, "T", "XREF1|WALLS", "", ""});
+    EXPECT_EQ(CountOf(session.Transcript(), "\n图层 XREF1|WALLS 由外部定义不能被删除."), 2);
+    EXPECT_THAT(session.Transcript(), Not(HasSubstr("已选择图层")));
+    EXPECT_EQ(LayerState("XREF1|WALLS"), "on");
+    EXPECT_THAT(session.Transcript(), Not(HasSubstr(kConfirm)));
+}
+
 TEST(LayDel, UndoTakesBackOneChoiceOrAll) {
     host::TestSession session(VORL_HOST_DIR);
     DeleteDrawing drawing;

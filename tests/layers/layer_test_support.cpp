@@ -2,6 +2,7 @@
 
 #include "input/selection_sets.h"
 
+#include "host/dxf.h"
 #include "host/resbuf.h"
 #include "host/session.h"
 
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 
 namespace layers_testing {
 
@@ -99,6 +101,16 @@ void Xref(const char* name, std::initializer_list<const char*> layers) {
 EntityName Insert(const char* block, const char* layer, double x) {
     Point3 at = {x, 0, 0};
     return Make(sds_buildlist(TYPE_GROUP0, "INSERT", 8, layer, 2, block, 10, at, 0));
+}
+
+void ReopenRenamed(host::TestSession& session, const std::string& from, const std::string& to) {
+    std::string text = host::WriteDxf(session.drawing());
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    std::string path = session.WorkPath("renamed.dxf");
+    std::ofstream(path, std::ios::binary) << text;
+    std::string error;
+    ASSERT_NE(session.Open(path, &error), nullptr) << error;
 }
 
 std::string Handle(const EntityName& entity) {

@@ -27,6 +27,10 @@ EntityName Insert(const char* block, const char* layer, double x);
 // layer given.
 void Xref(const char* name, std::initializer_list<const char*> layers);
 
+// Reopens the session's drawing through a DXF file in which every `from` reads `to`, handles kept:
+// a layer named as an external reference's layer ("XREF1|WALLS") comes only from a file.
+void ReopenRenamed(host::TestSession& session, const std::string& from, const std::string& to);
+
 // The entity's handle as the script's actions name it ("2F"), and a pick of it.
 std::string Handle(const EntityName& entity);
 std::string Pick(const EntityName& entity);

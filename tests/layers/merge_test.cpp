@@ -8,8 +8,6 @@
 #include "host/variables.h"
 #include "host/database.h"
 
-#include <fstream>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -35,16 +33,6 @@ struct MergeDrawing {
         Insert("K", "T", 10);
     }
 };
-
-// The handle of the first entity of the active drawing on the layer.
-std::string HandleOnLayer(const char* layer) {
-    EntityName entity;
-    for (int status = sds_entnext(nullptr, &entity); status == STATUS_OK;
-         status = sds_entnext(&entity, &entity))
-        if (LayerOf(entity) == layer)
-            return Handle(entity);
-    return "?";
-}
 
 Commands UndoCommands(const host::TestSession& session) { return CommandsNamed(session, {"Undo"}); }
 
@@ -89,28 +77,35 @@ TEST(LayMrg, TargetRefusals) {
 }
 
 TEST(LayMrg, TargetOfAnExternalReferenceIsRefused) {
-    // A layer named as an external reference's layer comes only from a file: the drawing is saved
-    // with a stand-in name and read back renamed.
-    std::string text;
-    {
-        host::TestSession writer(VORL_HOST_DIR);
-        MergeDrawing drawing;
-        MakeLayer("XREF1-WALLS", 0);
-        Line("XREF1-WALLS", 20);
-        text = host::WriteDxf(writer.drawing());
-        for (std::size_t at = text.find("XREF1-WALLS"); at != std::string::npos;
-             at = text.find("XREF1-WALLS"))
-            text[at + 5] = '|';
-    }
     host::TestSession session(VORL_HOST_DIR);
-    std::string path = session.WorkPath("xref-layer.dxf");
-    std::ofstream(path, std::ios::binary) << text;
-    std::string error;
-    ASSERT_NE(session.Open(path, &error), nullptr) << error;
-    RunLines(session, {"LAYMRG", "::pick " + HandleOnLayer("A"), "", "::pick " + HandleOnLayer("XREF1|WALLS"),
-                       "T", "XREF1|WALLS", "::escape"});
+    MergeDrawing drawing;
+    MakeLayer("XREF1-WALLS", 0);
+    std::string onXref = Pick(Line("XREF1-WALLS", 20));
+    std::string onA = Pick(drawing.onA);
+    ReopenRenamed(session, "XREF1-WALLS", "XREF1|WALLS");
+    RunLines(session, {"LAYMRG", onA, "", onXref, "T", "XREF1|WALLS", "::escape"});
     EXPECT_EQ(CountOf(session.Transcript(), "\n层名 XREF1|WALLS 是外部参照的不能被使用!"), 2);
     EXPECT_EQ(CountOf(session.Transcript(), "\n选择目标图层的对象或 键入(T):"), 3);
+}
+
+TEST(LayMrg, CancelWhileTypingTheTargetGoesBackToTheMark) {
+    const std::vector<std::string> typings[] = {{"T", "::escape"}, {"T", "?", "::escape"}};
+    for (const std::vector<std::string>& typing : typings) {
+        SCOPED_TRACE(typing.size() == 2 ? "at the name" : "at the listing");
+        host::TestSession session(VORL_HOST_DIR);
+        MergeDrawing drawing;
+        std::vector<std::string> lines = {"LAYMRG", Pick(drawing.onA), ""};
+        lines.insert(lines.end(), typing.begin(), typing.end());
+        RunLines(session, lines);
+        EXPECT_EQ(UndoCommands(session),
+                  (Commands{{"Undo", "BE"}, {"Undo", "M"}, {"Undo", "B"}, {"Undo", "E"}}));
+        EXPECT_THAT(session.Transcript(), HasSubstr("\n函数被取消!"));
+        EXPECT_THAT(session.Transcript(), Not(HasSubstr("警告")));
+        EXPECT_THAT(RedrawModes(session, drawing.onA), ElementsAre(3, 4));
+        EXPECT_EQ(LayerOf(drawing.onA), "A");
+        EXPECT_EQ(AnswerOf(session, "c:laymrg"), LINK_ERROR);
+        EXPECT_EQ(Variable("CMDECHO"), 1);
+    }
 }
 
 TEST(LayMrg, EnterAtTheTargetUnhighlights) {

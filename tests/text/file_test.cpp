@@ -3,6 +3,9 @@
 #include "text_test_support.h"
 
 #include "host/session.h"
+#include "standin/filefaults.h"
+
+#include <winerror.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,6 +16,7 @@ namespace {
 
 using namespace text_testing;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 struct Placed {
     std::string content;
@@ -149,6 +153,34 @@ TEST(TextFile, EachEndPlacesNothing) {
     RunLines(session, {"WJSR", "::file " + empty, "0,0", "", ""});
     EXPECT_TRUE(PlacedTexts().empty());
     EXPECT_EQ(AnswerOf(session, "C:wjsr"), LINK_OK);
+}
+
+// The file dialog takes no folder, and the tests may read every file: the refusals are injected.
+TEST(TextFile, AFileThatCannotBeOpenedPlacesNothing) {
+    struct Case {
+        const char* what;
+        int openingsBefore;               // openings that succeed before the refused one
+        std::vector<std::string> answers; // after the file
+    };
+    const Case cases[] = {
+        {"refused at the test", 0, {}},
+        {"refused at the reading", 1, {"0,0", "350", "500"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::TestSession session(VORL_HOST_DIR);
+        std::string path = WriteFile(session, "lines.txt", "A\nB\n");
+        standin::InjectFileFailure(path, standin::FileOperation::Open, ERROR_ACCESS_DENIED, c.openingsBefore);
+        std::vector<std::string> lines = {"WJSR", "::file " + path};
+        lines.insert(lines.end(), c.answers.begin(), c.answers.end());
+        RunLines(session, lines);
+        EXPECT_TRUE(PlacedTexts().empty());
+        EXPECT_EQ(AnswerOf(session, "C:wjsr"), LINK_ERROR);
+        EXPECT_EQ(standin::PendingFileFailures(), 0);
+        if (c.answers.empty()) {
+            EXPECT_THAT(session.Transcript(), Not(HasSubstr("请给出第一行文字的插入点")));
+        }
+    }
 }
 
 } // namespace

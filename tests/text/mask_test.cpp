@@ -242,6 +242,35 @@ TEST_F(TextMask, PicksOnLockedLayersAndOtherTypesAreLeftOut) {
     EXPECT_TRUE(EntitiesOfType("WIPEOUT").empty());
 }
 
+TEST_F(TextMask, AWindowFromAMissedPickCountsWhatItCaughtAndWhatWasLocked) {
+    struct Case {
+        const char* command;
+        const char* shown; // the objects caught, those left out as locked, the texts taken
+        std::size_t masksAfter;
+    };
+    const Case cases[] = {
+        {"TEXTMASK", "找到 3 个.\n1个在锁定图层上。\n\n找到1个.", 1},
+        // The mask of the text is caught too.
+        {"TEXTUNMASK", "找到 4 个.\n\n1个在锁定图层上。\n\n找到1个.", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        host::TestSession session(VORL_HOST_DIR);
+        UseOwnIniFile(session);
+        MakeLayer("L", 4);
+        EntityName text = Text({.content = "a", .at = {0, 0}});
+        EntityName locked = Text({.content = "b", .at = {10, 0}, .layer = "L"});
+        Line("0", 20);
+        if (std::strcmp(c.command, "TEXTUNMASK") == 0)
+            RunLines(session, {"TEXTMASK", Pick(text), ""});
+        RunLines(session, {c.command, "::pick -5,-5", "40,10", ""});
+        EXPECT_THAT(session.Transcript(), HasSubstr(c.shown));
+        EXPECT_EQ(EntitiesOfType("WIPEOUT").size(), c.masksAfter);
+        EXPECT_TRUE(GroupsOf(locked).empty());
+        EXPECT_EQ(LiveSelectionSets(), 0u);
+    }
+}
+
 TEST_F(TextMask, TheSettingsAreShownAskedAndWrittenAtEveryEnd) {
     struct Case {
         const char* what;
@@ -265,6 +294,18 @@ TEST_F(TextMask, TheSettingsAreShownAskedAndWrittenAtEveryEnd) {
          "(none)",
          "[3dface/Solid/Wipeout] <Wipeout>"},
         {"3dface", {"M", "3dface", "::escape"}, "3dface", "0.350000", "(none)", "屏蔽类型 = 3dface"},
+        {"Enter while Solid asks for the colour again",
+         {"M", "S", "3", "M", "", "5", ""},
+         "Solid",
+         "0.350000",
+         "5",
+         "[3dface/Solid/Wipeout] <Solid>"},
+        {"Enter while Solid, dialog cancelled, keeps Solid and its colour",
+         {"M", "S", "3", "M", "", "::escape", ""},
+         "Solid",
+         "0.350000",
+         "3",
+         "屏蔽类型当前被设为  Solid\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
