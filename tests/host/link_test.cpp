@@ -92,9 +92,9 @@ TEST(Link, ASecondLoadRegistersEverythingAgain) {
     session.Type({"HELLO"});
     ASSERT_TRUE(session.RunLibrary(Probe()).libraryLoaded);
     std::vector<CallRecord> defuns = session.Calls().Calls("sds_defun");
-    ASSERT_EQ(defuns.size(), 14u);
-    for (std::size_t i = 0; i < 7; ++i)
-        EXPECT_EQ(defuns[i].arguments, defuns[i + 7].arguments);
+    ASSERT_EQ(defuns.size(), 16u);
+    for (std::size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(defuns[i].arguments, defuns[i + 8].arguments);
     EXPECT_EQ(session.link().registrations().size(), 0u) << "forgotten when the library is gone";
     EXPECT_EQ(session.Requests()[2].name, "c:HELLO");
 }

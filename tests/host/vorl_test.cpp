@@ -251,6 +251,20 @@ TEST_F(Vorl, FilesThatCannotBeWrittenAreRefusedAtStart) {
     EXPECT_TRUE(fs::is_symlink(dangling));
 }
 
+TEST_F(Vorl, ASaveRefusedAtItsLastStepKeepsTheTargetAndSaysWhy) {
+    const std::string target = sandbox_.WorkPath("kept.dxf");
+    WriteFile(target, "the old drawing");
+    const std::string script = Script("fail.scr", "LINE\nFAILSAVE\n" + target + "\n");
+    ProgramRun run = Start("--script '" + script + "' --save '" + target + "'");
+    EXPECT_NE(run.status, 0);
+    EXPECT_THAT(run.errors, HasSubstr(target));
+    EXPECT_THAT(run.errors, HasSubstr("permission denied"));
+    EXPECT_EQ(standin::FileText(target), "the old drawing");
+    for (const fs::directory_entry& entry : fs::directory_iterator(sandbox_.Work()))
+        EXPECT_EQ(entry.path().filename().string().rfind(".kept.dxf", 0), std::string::npos)
+            << entry.path() << ": no temporary is left beside the target";
+}
+
 // --save once per drawing saves each; a single --save with several drawings saves the active one
 // and names the others that changed.
 TEST_F(Vorl, SeveralDrawingsAreSavedOncePerSaveAndUnsavedChangesAreNamed) {

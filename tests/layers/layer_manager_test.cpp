@@ -4,6 +4,9 @@
 #include "select_test_support.h"
 
 #include "host/session.h"
+#include "standin/windowing.h"
+
+#include <windows.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -300,6 +303,45 @@ TEST(Lman, ImportAndExportSetTheStatusOnlyWhenDone) {
     // A file that cannot be read: the alert, and the status stays.
     m.Run({"::click 1032", "::file " + m.session.WorkPath("nofolder"), "::cancel"});
     EXPECT_EQ(LastStatus(*m.recorder), "当前图层状态: *未命名*");
+}
+
+// While it lives, every dialog window fails its creation: the dialog class refuses WM_NCCREATE and
+// passes every other message to its own procedure.
+class DialogsCannotBeCreated {
+public:
+    DialogsCannotBeCreated() {
+        WNDCLASSA dialogClass{};
+        EXPECT_TRUE(GetClassInfoA(nullptr, "#32770", &dialogClass));
+        dialogProcedure_ = dialogClass.lpfnWndProc;
+        EXPECT_TRUE(standin::SetPredefinedClassBehaviour("#32770", Refuse, DLGWINDOWEXTRA));
+    }
+    ~DialogsCannotBeCreated() {
+        standin::SetPredefinedClassBehaviour("#32770", dialogProcedure_, DLGWINDOWEXTRA);
+    }
+
+private:
+    static LRESULT CALLBACK Refuse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_NCCREATE)
+            return FALSE;
+        return CallWindowProcA(dialogProcedure_, window, message, wParam, lParam);
+    }
+    static inline WNDPROC dialogProcedure_ = nullptr;
+};
+
+TEST(Lman, AManagerThatCannotBeCreatedEndsTheCommandOnce) {
+    host::TestSession session(VORL_HOST_DIR);
+    UseOwnIniFile(session);
+    size_t windows = standin::LiveWindowCount();
+    {
+        DialogsCannotBeCreated refusing;
+        RunLines(session, {"LMAN"});
+    }
+    EXPECT_EQ(CountOf(session.Transcript(), "\n图层状态管理器无法打开."), 1);
+    EXPECT_THAT(session.Transcript(), Not(HasSubstr(kManager)));
+    EXPECT_EQ(CommandsNamed(session, {"Undo"}), (Commands{{"Undo", "BE"}, {"Undo", "E"}}));
+    EXPECT_EQ(Variable("CMDECHO"), 1);
+    EXPECT_EQ(AnswerOf(session, "c:lman"), LINK_OK);
+    EXPECT_EQ(standin::LiveWindowCount(), windows);
 }
 
 } // namespace

@@ -7,9 +7,15 @@
 //   c:COUNT   prints how often it ran since this load (its static objects are fresh per load)
 //   c:LINE    makes a line from (0,0) to (1,1) with sds_entmake
 //   c:ERASE1  asks for one object with sds_entsel and erases it
+//   c:FAILSAVE asks for a file (a Linux path) whose next replacement is then refused when it is put
+//             in place, the last step of a write, as a missing permission would refuse it
 //   probe-echo  a LISP function giving back its arguments with sds_retlist
 //   probe-nil   a LISP function giving nil
 #include <sds.h>
+
+#include "standin/filefaults.h"
+
+#include <winerror.h>
 
 #include <cstdio>
 
@@ -66,6 +72,15 @@ int EraseOne(ResultBuffer*) {
     return status;
 }
 
+int FailSave(ResultBuffer*) {
+    char path[512] = "";
+    int status = sds_getstring(1, "\nFile whose next write fails at the end: ", path);
+    if (status == STATUS_OK)
+        standin::InjectFileFailure(path, standin::FileOperation::Rename, ERROR_ACCESS_DENIED);
+    sds_retvoid();
+    return status;
+}
+
 int Echo(ResultBuffer* arguments) {
     sds_retlist(arguments);
     return STATUS_OK;
@@ -76,8 +91,9 @@ int Nil(ResultBuffer*) {
     return STATUS_OK;
 }
 
-const Entry kTable[] = {{"c:HELLO", Hello},     {"c:CANCEL", Cancel}, {"C:COUNT", Count}, {"c:LINE", Line},
-                        {"c:ERASE1", EraseOne}, {"probe-echo", Echo}, {"probe-nil", Nil}};
+const Entry kTable[] = {{"c:HELLO", Hello},   {"c:CANCEL", Cancel},   {"C:COUNT", Count},
+                        {"c:LINE", Line},     {"c:ERASE1", EraseOne}, {"c:FAILSAVE", FailSave},
+                        {"probe-echo", Echo}, {"probe-nil", Nil}};
 constexpr int kEntries = sizeof kTable / sizeof kTable[0];
 
 int Register() {

@@ -4,6 +4,9 @@
 
 #include "standin/codepage.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace dialog_test {
 namespace {
 
@@ -70,6 +73,24 @@ TEST_F(MenuTest, AGrayedItemOrOneThePopupLacksFailsTheSession) {
         EXPECT_EQ(Failure(), expected);
         EXPECT_EQ(dialog.log, (std::vector<std::string>{"popup", "init popup 0 of 4"})) << misfit[0];
     }
+}
+
+TEST_F(MenuTest, AtTheTerminalAMisfitIsExplainedAndThePopupAskedAgain) {
+    std::string typed = "::rclick 1090\n::menu 102\n::menu 999\n::menu 101\n::click 2\n";
+    std::FILE* terminal = fmemopen(typed.data(), typed.size(), "r");
+    ASSERT_NE(terminal, nullptr);
+    standin::UserStream::Get().ReadTerminal(terminal);
+    EmptyListDlg dialog;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    std::fclose(terminal);
+    EXPECT_FALSE(Failed()) << Failure();
+    ASSERT_FALSE(dialog.log.empty());
+    EXPECT_EQ(dialog.log.back(), "menu 101");
+    EXPECT_EQ(std::count(dialog.log.begin(), dialog.log.end(), "popup"), 1) << "one popup, asked again";
+    for (const char* misfit :
+         {"*** \"::menu 102\" does not fit: the popup menu is waiting (the item \"全选\" is grayed)",
+          "*** \"::menu 999\" does not fit: the popup menu is waiting (the menu has no such item)"})
+        EXPECT_NE(Shown().find(misfit), std::string::npos) << misfit << "\n" << Shown();
 }
 
 TEST_F(MenuTest, TheMenuBarSendsTheMenuLoopsMessagesAndTheCommand) {
