@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -105,13 +106,14 @@ bool ReadStateBlock(LineReader& file, const std::string& stateName, ResultBuffer
             AppendResultBuffer(&chain, NewTextGroup(1000, (stateName + "}").c_str()));
             return true;
         }
-        std::string key = line.substr(0, 5);
-        std::string value = line.size() > 9 ? line.substr(8, line.size() - 9) : "";
-        if (SameStateTag(key.c_str(), "(1070"))
+        // The keys hold no letters: their bytes compare as they stand.
+        std::string_view key = std::string_view(line).substr(0, 5);
+        std::string value = line.substr(8, line.size() - 9);
+        if (key == "(1070")
             AppendResultBuffer(&chain, NewShortGroup(1070, std::atoi(value.c_str())));
-        else if (SameStateTag(key.c_str(), "(1071"))
+        else if (key == "(1071")
             AppendResultBuffer(&chain, NewLongGroup(1071, std::atol(value.c_str())));
-        else if (SameStateTag(key.c_str(), "(1000"))
+        else if (key == "(1000")
             AppendResultBuffer(
                 &chain,
                 NewTextGroup(1000, value.size() < 2 ? "" : value.substr(1, value.size() - 2).c_str()));
@@ -214,8 +216,9 @@ void ApplyImportedValues(ResultBuffer*& list, const std::vector<ResultBuffer*>& 
 
 // Merges one state, from its opening to its closing tag, into a layer's list read with its "ZTQ"
 // data: a state of the same name is replaced where it stands, another goes to the end. The chain
-// becomes part of the list, or is released when it cannot be placed.
-void MergeChain(ResultBuffer*& list, ResultBuffer* chain) {
+// becomes part of the list, or is released when it cannot be placed; a replaced state goes to the
+// front of `replaced`.
+void MergeChain(ResultBuffer*& list, ResultBuffer* chain, ResultBuffer*& replaced) {
     ResultBuffer* last = chain;
     while (last->next)
         last = last->next;
@@ -224,7 +227,8 @@ void MergeChain(ResultBuffer*& list, ResultBuffer* chain) {
     for (ResultBuffer* group = list; group; before = group, group = group->next) {
         if (IsStateApp(group))
             hasStates = true;
-        if (group->type != 1000 || !group->value.string ||
+        // Opening tags start with a brace, which has no case.
+        if (group->type != 1000 || !group->value.string || group->value.string[0] != '{' ||
             !SameStateTag(group->value.string, chain->value.string))
             continue;
         ResultBuffer* close = group->next;
@@ -236,9 +240,9 @@ void MergeChain(ResultBuffer*& list, ResultBuffer* chain) {
             return;
         }
         last->next = close->next;
-        close->next = nullptr;
+        close->next = replaced;
         before->next = chain;
-        sds_relrb(group);
+        replaced = group;
         return;
     }
     if (!hasStates) {
@@ -259,11 +263,16 @@ int MergeImportedStates(const CString& layerName, std::vector<ResultBuffer*>& ch
         return STATUS_OK;
     }
     ApplyImportedValues(list, chains, layerName);
+    // The replaced states are released after the write: freed before it, their nodes would be
+    // merged into the heap's sorted bins by the write's large blocks and come back cold to every
+    // later read.
+    ResultBuffer* replaced = nullptr;
     for (ResultBuffer* chain : chains)
-        MergeChain(list, chain);
+        MergeChain(list, chain, replaced);
     chains.clear();
     int result = WriteLayerStateList(list, layerName);
     sds_relrb(list);
+    sds_relrb(replaced);
     return result;
 }
 

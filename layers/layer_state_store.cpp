@@ -99,8 +99,9 @@ CString UpperStateName(const char* text) {
 } // namespace
 
 bool SameStateTag(const char* a, const char* b) {
-    return _mbsicmp(reinterpret_cast<const unsigned char*>(a), reinterpret_cast<const unsigned char*>(b)) ==
-           0;
+    // Case folds letters within their byte, so tags of different lengths never match.
+    return std::strlen(a) == std::strlen(b) && _mbsicmp(reinterpret_cast<const unsigned char*>(a),
+                                                        reinterpret_cast<const unsigned char*>(b)) == 0;
 }
 
 ResultBuffer* NewTextGroup(int code, const char* text) {

@@ -6,6 +6,7 @@
 
 #include "filecore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -225,6 +226,19 @@ extern "C" size_t crt_fread(void* buffer, size_t size, size_t count, CRT_FILE* s
     char* target = static_cast<char*>(buffer);
     size_t wanted = size * count, got = 0;
     while (got < wanted) {
+        // The read-ahead up to the next byte text mode translates goes in one copy.
+        if (!stream->atEnd && !stream->failed && stream->next < stream->filled) {
+            const char* from = stream->buffer + stream->next;
+            size_t run = 0, most = std::min(stream->filled - stream->next, wanted - got);
+            while (run < most && !(stream->text && (from[run] == '\r' || from[run] == kEndOfText)))
+                ++run;
+            if (run > 0) {
+                std::memcpy(target + got, from, run);
+                stream->next += run;
+                got += run;
+                continue;
+            }
+        }
         int c = GetCharacter(stream);
         if (c == EOF)
             break;

@@ -36,7 +36,28 @@ protected:
         }
         return lines;
     }
+    // The whole file through crt_fread in pieces of `piece` bytes.
+    std::string ReadInPieces(const char* mode, size_t piece) {
+        CRT_FILE* stream = crt_fopen("in.txt", mode);
+        EXPECT_NE(stream, nullptr);
+        std::string text;
+        std::vector<char> buffer(piece);
+        for (size_t got; stream != nullptr && (got = crt_fread(buffer.data(), 1, piece, stream)) > 0;)
+            text.append(buffer.data(), got);
+        if (stream != nullptr) {
+            EXPECT_TRUE(crt_feof(stream));
+            EXPECT_EQ(crt_fclose(stream), 0);
+        }
+        return text;
+    }
 };
+
+std::string Joined(const Lines& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line;
+    return text;
+}
 
 TEST_F(TextModeTest, ReadingTurnsCrLfIntoLfAndStopsAtEndOfText) {
     const std::string longLine(4095, 'x'); // puts the CR at the end of the first buffer of reading
@@ -62,6 +83,10 @@ TEST_F(TextModeTest, ReadingTurnsCrLfIntoLfAndStopsAtEndOfText) {
         EXPECT_EQ(ReadLines("r"), c.text);
         EXPECT_EQ(ReadLines("rt"), c.text);
         EXPECT_EQ(ReadLines("rb"), c.binary);
+        for (size_t piece : {1, 3, 4096, 10000}) {
+            EXPECT_EQ(ReadInPieces("r", piece), Joined(c.text)) << piece;
+            EXPECT_EQ(ReadInPieces("rb", piece), Joined(c.binary)) << piece;
+        }
     }
 }
 
