@@ -91,11 +91,7 @@ public:
             GroupList groups = drawing_.Object(table_)->groups();
             groups.push_back(Group::Pointer(330, drawing_.Object(record)->handle()));
             drawing_.SetGroups(table_, std::move(groups));
-            GroupList entries = drawing_.Object(dictionary)->groups();
-            entries.insert(
-                entries.begin() + static_cast<std::ptrdiff_t>(XdataStart(entries)),
-                {Group::Text(3, "ACAD_SORTENTS"), Group::Pointer(350, drawing_.Object(table_)->handle())});
-            drawing_.SetGroups(dictionary, std::move(entries));
+            drawing_.AddDictionaryEntry(dictionary, "ACAD_SORTENTS", drawing_.Object(table_)->handle());
         }
         return table_ != 0;
     }

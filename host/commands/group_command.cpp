@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include <unordered_map>
+
 namespace host {
 
 namespace {
@@ -93,20 +95,20 @@ Slot GroupDictionary(Drawing& drawing) {
         return 0;
     data = WithReactor(data, namedHandle);
     Slot made = drawing.Append(Drawing::kObjects, std::move(data));
-    GroupList entries = drawing.Object(named)->groups();
-    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(XdataStart(entries)),
-                   {Group::Text(3, "ACAD_GROUP"), Group::Pointer(350, drawing.Object(made)->handle())});
-    drawing.SetGroups(named, std::move(entries));
+    drawing.AddDictionaryEntry(named, "ACAD_GROUP", drawing.Object(made)->handle());
     return made;
 }
 
-// "*A" with the first number no group of the dictionary holds.
+// "*A" with the first free number: counted on from the number the drawing's last unnamed group took
+// while that group is there (so many unnamed groups do not search from 1 each time), else from 1.
 std::string UnnamedGroupName(const Drawing& drawing, Slot dictionary) {
-    for (int n = 1;; ++n) {
-        std::string name = "*A" + std::to_string(n);
-        if (!drawing.DictionaryEntry(dictionary, name))
-            return name;
-    }
+    static std::unordered_map<std::int32_t, int> lastTaken; // by drawing
+    int& last = lastTaken[drawing.id()];
+    int n = last > 0 && drawing.DictionaryEntry(dictionary, "*A" + std::to_string(last)) ? last + 1 : 1;
+    while (drawing.DictionaryEntry(dictionary, "*A" + std::to_string(n)))
+        ++n;
+    last = n;
+    return "*A" + std::to_string(n);
 }
 
 Task<int> CreateGroup(Context& context, Slot dictionary) {
@@ -139,10 +141,7 @@ Task<int> CreateGroup(Context& context, Slot dictionary) {
     }
     Slot group = drawing.Append(Drawing::kObjects, WithReactor(data, dictionaryHandle));
     Handle groupHandle = drawing.Object(group)->handle();
-    GroupList entries = drawing.Object(dictionary)->groups();
-    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(XdataStart(entries)),
-                   {Group::Text(3, groupName), Group::Pointer(350, groupHandle)});
-    drawing.SetGroups(dictionary, std::move(entries));
+    drawing.AddDictionaryEntry(dictionary, groupName, groupHandle);
     for (Slot member : members)
         SetReactor(drawing, member, groupHandle, true);
     co_return STATUS_OK;

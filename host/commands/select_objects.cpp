@@ -8,6 +8,7 @@
 #include "input/selection_sets.h"
 
 #include "host/entity_data.h"
+#include "host/key_index.h"
 #include "host/session.h"
 
 #include <vector>
@@ -17,14 +18,12 @@ namespace host {
 Task<std::vector<Slot>> SelectObjects(Context& context, SelectionEnd end) {
     Drawing& drawing = context.drawing();
     std::vector<Slot> selected;
-    // Slots of the drawing, not entity names: one bit each says whether it is taken.
-    std::vector<bool> taken;
+    KeyIndex taken; // the slots selected, each with its place in `selected`
     auto add = [&](const std::vector<Slot>& slots, bool counted) {
         std::size_t found = 0;
-        taken.resize(drawing.slotLimit());
+        taken.Reserve(selected.size() + slots.size());
         for (Slot slot : slots)
-            if (!taken[slot]) {
-                taken[slot] = true;
+            if (taken.Insert(slot, selected.size())) {
                 selected.push_back(slot);
                 ++found;
             }

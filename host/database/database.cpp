@@ -520,6 +520,20 @@ void Drawing::SetErased(Slot slot, bool erased) {
     Install(slot, std::move(changed));
 }
 
+void Drawing::AddDictionaryEntry(Slot dictionary, std::string_view key, Handle object) {
+    assert(objects_[dictionary]);
+    DbObject& changed = *objects_[dictionary];
+    const std::size_t at = changed.xdataStart_;
+    if (recording_)
+        journal_.push_back(Record{Record::Kind::DictionaryEntry, {dictionary, nullptr}, {}, at, {}, 0});
+    changed.groups_.insert(changed.groups_.begin() + static_cast<std::ptrdiff_t>(at),
+                           {Group::Text(3, key), Group::Pointer(350, object)});
+    // Type and layer stay; only the extended data moves on (Refresh would read the whole list).
+    changed.xdataStart_ += 2;
+    if (auto cached = dictionaryKeys_.find(dictionary); cached != dictionaryKeys_.end())
+        cached->second.emplace(FoldCase(key), object);
+}
+
 void Drawing::SetVariable(const VarDef& def, VarValue value) {
     std::size_t index = VarIndex(def);
     if (recording_) {
@@ -631,6 +645,14 @@ void Drawing::RollBack(std::size_t size) {
         case Record::Kind::SortKey:
             SetSortKeyQuietly(record.object.slot, record.seed, record.key);
             break;
+        case Record::Kind::DictionaryEntry: {
+            DbObject& dictionary = *objects_[record.object.slot];
+            auto at = dictionary.groups_.begin() + static_cast<std::ptrdiff_t>(record.variable);
+            dictionary.groups_.erase(at, at + 2);
+            dictionary.xdataStart_ -= 2;
+            dictionaryKeys_.erase(record.object.slot);
+            break;
+        }
         }
     }
 }

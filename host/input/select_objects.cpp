@@ -18,15 +18,17 @@ namespace {
 using standin::ActionKind;
 
 // The objects chosen so far, in the order they came: slots of one drawing, so membership is an array
-// over the drawing's slots and a selection of every object costs no hashing. A removal leaves a gap
-// in the order.
+// over the drawing's slots (made at the first choice) and a selection of every object costs no
+// hashing. A removal leaves a gap in the order.
 class ChosenSlots {
 public:
-    explicit ChosenSlots(const Drawing& drawing) : positions_(drawing.slotLimit(), 0) {}
+    explicit ChosenSlots(const Drawing& drawing) : drawing_(drawing) {}
 
     std::size_t size() const { return count_; }
     // False when the slot was chosen already.
     bool Add(Slot slot) {
+        if (positions_.empty())
+            positions_.assign(drawing_.slotLimit(), 0);
         if (positions_[slot])
             return false;
         order_.push_back(slot);
@@ -36,7 +38,7 @@ public:
     }
     // False when the slot was not chosen.
     bool Remove(Slot slot) {
-        if (!positions_[slot])
+        if (positions_.empty() || !positions_[slot])
             return false;
         order_[positions_[slot] - 1] = 0;
         positions_[slot] = 0;
@@ -51,6 +53,7 @@ public:
     }
 
 private:
+    const Drawing& drawing_;
     std::vector<Slot> order_;              // 0 where a removed slot stood
     std::vector<std::uint32_t> positions_; // by slot: its place in order_ plus 1, 0 when not chosen
     std::size_t count_ = 0;

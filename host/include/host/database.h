@@ -206,6 +206,9 @@ public:
     // Replace the groups of an object. Its handle stays; the type may not change.
     void SetGroups(Slot slot, GroupList groups);
     void SetErased(Slot slot, bool erased);
+    // Adds an entry to a dictionary after its others: its key (group 3) and the object it holds
+    // (350). It costs the entry, not the dictionary's other entries.
+    void AddDictionaryEntry(Slot dictionary, std::string_view key, Handle object);
     // Set a variable of this drawing (no checks: sysvar functions check types and read-only).
     void SetVariable(const VarDef& def, VarValue value);
 
@@ -265,7 +268,16 @@ private:
         std::vector<Slot> removed; // what stood from `size` on before the change
     };
     struct Record {
-        enum class Kind : std::uint8_t { Object, Tail, NewContainer, NewBlock, Variable, Seed, SortKey } kind;
+        enum class Kind : std::uint8_t {
+            Object,
+            Tail,
+            NewContainer,
+            NewBlock,
+            Variable,
+            Seed,
+            SortKey,
+            DictionaryEntry // the two groups added at `variable`
+        } kind;
         ObjectImage object; // a sort key's table is object.slot
         ContainerTail tail;
         std::size_t variable = 0;

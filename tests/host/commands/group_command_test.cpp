@@ -80,6 +80,28 @@ TEST_F(GroupCommandTest, UnnamedGroupsTakeTheNextFreeNumberAndKeepTheirDescripti
     EXPECT_EQ(Reactors(line).size(), 2u);
 }
 
+TEST_F(GroupCommandTest, UndoTakesTheEntryOutOfTheDictionaryAndItsNumberIsFreeAgain) {
+    Slot line = AddLine(0, 0, 1, 0);
+    auto unnamed = [&] {
+        return Run({{TYPE_STRING, "GROUP"},
+                    {TYPE_STRING, ""},
+                    {TYPE_STRING, "*"},
+                    {TYPE_STRING, ""},
+                    {TYPE_ENAME, Name(line)},
+                    {TYPE_STRING, ""}});
+    };
+    ASSERT_EQ(unnamed(), STATUS_OK);
+    const std::string before = DrawingImage(drawing());
+    ASSERT_EQ(unnamed(), STATUS_OK);
+    ASSERT_NE(GroupNamed("*A2"), 0u);
+    ASSERT_EQ(Words({"U"}), STATUS_OK);
+    EXPECT_TRUE(SameImage(DrawingImage(drawing()), before));
+    EXPECT_EQ(GroupNamed("*A2"), 0u);
+    ASSERT_EQ(unnamed(), STATUS_OK);
+    EXPECT_NE(GroupNamed("*A2"), 0u);
+    EXPECT_EQ(GroupNamed("*A3"), 0u);
+}
+
 TEST_F(GroupCommandTest, RefusedNamesAndEmptySelectionsMakeNothingAndDropTheRestOfTheCall) {
     Slot line = AddLine(0, 0, 1, 0);
     ASSERT_EQ(Words({"-GROUP", "C", "G1", "", "L", ""}), STATUS_OK);
