@@ -16,6 +16,7 @@ TOOLBELT_RESOURCE_PART(strings_text_edit) = {
             {IDS_FILE_POINT, "\n请给出第一行文字的插入点(左下角点) <退出>: "},
             {IDS_FILE_HEIGHT, "\n字高(小于15为出图实际字高) <"},
             {IDS_FILE_SPACING, "\n行距(小于25为出图实际行距) <"},
+            {IDS_FILE_UNREADABLE, "\n无法读取文件 %s."},
             {IDS_SPLIT_SELECT, "\n请选取要拆成单字的文字 <退出>: "},
             {IDS_BREAK_PICK, "\n请点取要打断的文字 <退出>:"},
             {IDS_BREAK_POINT, "\n再点一下要打断的位置 <退出>: "},

@@ -11,10 +11,11 @@
 #define IDS_FIT_NO_OBJECT 2029 // "\n未选中对象。\n"
 
 // Placing a text file's lines.
-#define IDS_FILE_TITLE 2422   // "请输入文本文件的名称:"
-#define IDS_FILE_POINT 2423   // "\n请给出第一行文字的插入点(左下角点) <退出>: "
-#define IDS_FILE_HEIGHT 2424  // "\n字高(小于15为出图实际字高) <"
-#define IDS_FILE_SPACING 2425 // "\n行距(小于25为出图实际行距) <"
+#define IDS_FILE_TITLE 2422      // "请输入文本文件的名称:"
+#define IDS_FILE_POINT 2423      // "\n请给出第一行文字的插入点(左下角点) <退出>: "
+#define IDS_FILE_HEIGHT 2424     // "\n字高(小于15为出图实际字高) <"
+#define IDS_FILE_SPACING 2425    // "\n行距(小于25为出图实际行距) <"
+#define IDS_FILE_UNREADABLE 2721 // "\n无法读取文件 %s."
 
 // Splitting texts.
 #define IDS_SPLIT_SELECT 2426 // "\n请选取要拆成单字的文字 <退出>: "

@@ -114,16 +114,25 @@ int C_wjsr(ResultBuffer*) {
         height *= kPlotFactor;
     if (spacing < kSpacingThreshold)
         spacing *= kPlotFactor;
+    // The whole file is read before the first text is placed, so that a file that fails part way
+    // places nothing.
     CRT_FILE* file = crt_fopen(path, "r");
     if (!file)
         return STATUS_ERROR;
-    std::string line;
-    while (ReadLine(file, line))
+    std::vector<std::string> lines;
+    for (std::string line; ReadLine(file, line);)
+        lines.push_back(line);
+    const bool failed = crt_ferror(file) != 0;
+    crt_fclose(file);
+    if (failed) {
+        sds_printf(TextOf(IDS_FILE_UNREADABLE), static_cast<const char*>(path));
+        return STATUS_ERROR;
+    }
+    for (const std::string& line : lines)
         for (const std::string& piece : LinePieces(line)) {
             if (!piece.empty())
                 PlaceText(at, TYPE_POINT, height, 0.0, piece, false);
             at[1] -= spacing;
         }
-    crt_fclose(file);
     return STATUS_OK;
 }

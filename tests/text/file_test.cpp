@@ -155,22 +155,29 @@ TEST(TextFile, EachEndPlacesNothing) {
     EXPECT_EQ(AnswerOf(session, "C:wjsr"), LINK_OK);
 }
 
-// The file dialog takes no folder, and the tests may read every file: the refusals are injected.
-TEST(TextFile, AFileThatCannotBeOpenedPlacesNothing) {
+// The file dialog takes no folder, and the tests may read every file: the failures are injected.
+TEST(TextFile, AFileThatCannotBeOpenedOrReadWholePlacesNothing) {
     struct Case {
         const char* what;
-        int openingsBefore;               // openings that succeed before the refused one
+        standin::FileOperation operation;
+        int before;                       // operations of that kind that succeed before the refused one
         std::vector<std::string> answers; // after the file
+        bool said;                        // whether the command says it could not read the file
     };
     const Case cases[] = {
-        {"refused at the test", 0, {}},
-        {"refused at the reading", 1, {"0,0", "350", "500"}},
+        {"opening refused at the test", standin::FileOperation::Open, 0, {}, false},
+        {"opening refused at the reading", standin::FileOperation::Open, 1, {"0,0", "350", "500"}, false},
+        {"reading failed part way", standin::FileOperation::Read, 1, {"0,0", "350", "500"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         host::TestSession session(VORL_HOST_DIR);
-        std::string path = WriteFile(session, "lines.txt", "A\nB\n");
-        standin::InjectFileFailure(path, standin::FileOperation::Open, ERROR_ACCESS_DENIED, c.openingsBefore);
+        // More lines than one read brings in, so that a failed second read stops the file part way.
+        std::string text;
+        for (int i = 0; i < 2000; ++i)
+            text += "line " + std::to_string(i) + "\n";
+        std::string path = WriteFile(session, "lines.txt", text);
+        standin::InjectFileFailure(path, c.operation, ERROR_ACCESS_DENIED, c.before);
         std::vector<std::string> lines = {"WJSR", "::file " + path};
         lines.insert(lines.end(), c.answers.begin(), c.answers.end());
         RunLines(session, lines);
@@ -180,6 +187,7 @@ TEST(TextFile, AFileThatCannotBeOpenedPlacesNothing) {
         if (c.answers.empty()) {
             EXPECT_THAT(session.Transcript(), Not(HasSubstr("请给出第一行文字的插入点")));
         }
+        EXPECT_EQ(session.Transcript().find("无法读取文件") != std::string::npos, c.said);
     }
 }
 
