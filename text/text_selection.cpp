@@ -12,6 +12,8 @@
 
 #include "../layers/layer_lists.h"
 
+#include <algorithm>
+
 long SetLength(const SelectionSetName& set) {
     int32_t length = 0;
     return sds_sslength(&set, &length) == STATUS_OK ? length : 0;
@@ -161,8 +163,14 @@ int TextPickLoop(const char* prompt, const TextAction& action) {
 }
 
 std::vector<EntityName> TextOrderMap::Forward() const {
+    std::vector<std::pair<double, EntityName>> sorted = m_entries;
+    // A stable sort keeps texts of equal key in the order they were added.
+    std::stable_sort(sorted.begin(), sorted.end(), [this](const auto& a, const auto& b) {
+        return m_descending ? a.first > b.first : a.first < b.first;
+    });
     std::vector<EntityName> texts;
-    for (const auto& [key, entity] : m_entries)
+    texts.reserve(sorted.size());
+    for (const auto& [key, entity] : sorted)
         texts.push_back(entity);
     return texts;
 }

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 // Calls visit(entity) for each member of the set, from index 0 while the host names one.
@@ -72,18 +73,15 @@ int TextPickLoop(const char* prompt, const TextAction& action);
 class TextOrderMap {
 public:
     enum class Order { Ascending, Descending };
-    explicit TextOrderMap(Order order) : m_entries(KeyOrder{order == Order::Descending}) {}
+    explicit TextOrderMap(Order order) : m_descending(order == Order::Descending) {}
 
-    void Add(double key, const EntityName& entity) { m_entries.emplace(key, entity); }
+    void Add(double key, const EntityName& entity) { m_entries.emplace_back(key, entity); }
     // The texts in the map's order (equal keys in the order added), or against it (equal keys in
     // the reverse order).
     std::vector<EntityName> Forward() const;
     std::vector<EntityName> Backward() const;
 
 private:
-    struct KeyOrder {
-        bool descending;
-        bool operator()(double a, double b) const { return descending ? a > b : a < b; }
-    };
-    std::multimap<double, EntityName, KeyOrder> m_entries;
+    bool m_descending;
+    std::vector<std::pair<double, EntityName>> m_entries; // in the order added
 };
