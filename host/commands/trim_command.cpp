@@ -461,7 +461,7 @@ private:
                 firstReaches_.push_back(Reach::Line(ucs.PointFromWorld(Vec3::From(from->point().data())),
                                                     ucs.PointFromWorld(Vec3::From(to->point().data()))));
             } else {
-                if (!QuickBoundsIn(entity, ucs, box))
+                if (!QuickBoundsIn(drawing, entity, ucs, box))
                     box = EntityShape(drawing, entity).InFrame(ucs).Bounds();
                 if (box.IsEmpty() || box.unbounded)
                     continue;

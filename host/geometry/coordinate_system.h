@@ -25,6 +25,11 @@ struct Frame {
     // the world turned by twist); false for a zero direction.
     static bool ForView(const Vec3& target, const Vec3& viewDirection, double twist, Frame& frame);
 
+    bool IsWorld() const {
+        return origin.x == 0 && origin.y == 0 && origin.z == 0 && xAxis.x == 1 && xAxis.y == 0 &&
+               xAxis.z == 0 && yAxis.x == 0 && yAxis.y == 1 && yAxis.z == 0 && zAxis.x == 0 && zAxis.y == 0 &&
+               zAxis.z == 1;
+    }
     Vec3 PointToWorld(const Vec3& p) const { return origin + VectorToWorld(p); }
     Vec3 VectorToWorld(const Vec3& v) const { return xAxis * v.x + yAxis * v.y + zAxis * v.z; }
     Vec3 PointFromWorld(const Vec3& w) const { return VectorFromWorld(w - origin); }

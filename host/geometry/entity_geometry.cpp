@@ -165,13 +165,14 @@ std::vector<Vec3> BoxCorners(const Frame& plane, const Vec3& lowerLeft, double a
             plane.PointToWorld(lowerLeft + along * w + up * h), plane.PointToWorld(lowerLeft + up * h)};
 }
 
-void TextShape(const Drawing& drawing, const DbObject& entity, Shape& shape) {
+// The world corners of a TEXT, ATTDEF or ATTRIB box: the text box turned by 50 about 10, or placed at
+// 11 by the justification; false when the text cannot be measured.
+bool TextCorners(const Drawing& drawing, const DbObject& entity, std::vector<Vec3>& corners) {
     TextBoxSize box;
     if (!MeasureEntityText(&drawing, entity.groups(), box)) {
-        return;
+        return false;
     }
     const Reader text(entity);
-    const Frame plane = text.Extrusion();
     const std::int64_t horizontal = text.Integer(72);
     const std::int64_t vertical = text.Integer(entity.type() == "TEXT" ? 73 : 74);
     double angle = text.Angle(50);
@@ -192,15 +193,16 @@ void TextShape(const Drawing& drawing, const DbObject& entity, Shape& shape) {
             lowerLeft = alignment - along * dx - up * dy;
         }
     }
-    AddClosedOutline(shape, BoxCorners(plane, lowerLeft, angle, box.width, box.height));
-    shape.filled = true;
-    shape.insertion = plane.PointToWorld(text.Point(10));
+    corners = BoxCorners(text.Extrusion(), lowerLeft, angle, box.width, box.height);
+    return true;
 }
 
-void MultilineTextShape(const Drawing& drawing, const DbObject& entity, Shape& shape) {
+// The world corners of an MTEXT box, hanging from the corner the attachment 71 puts at 10, along 11
+// (or 50); false when the text cannot be measured.
+bool MultilineTextCorners(const Drawing& drawing, const DbObject& entity, std::vector<Vec3>& corners) {
     TextBoxSize box;
     if (!MeasureEntityText(&drawing, entity.groups(), box)) {
-        return;
+        return false;
     }
     const Reader text(entity);
     const Frame plane = text.Extrusion();
@@ -217,10 +219,29 @@ void MultilineTextShape(const Drawing& drawing, const DbObject& entity, Shape& s
     const Vec3 insertion = plane.PointFromWorld(text.Point(10));
     const Vec3 topLeft = insertion - along * (column * box.width / 2) + up * (row * box.height / 2);
     const Vec3 lowerLeft = topLeft - up * box.height;
-    AddClosedOutline(shape,
-                     BoxCorners(plane, lowerLeft, std::atan2(along.y, along.x), box.width, box.height));
+    corners = BoxCorners(plane, lowerLeft, std::atan2(along.y, along.x), box.width, box.height);
+    return true;
+}
+
+// The corners of the box of any of the text types, false for other types.
+bool AnyTextCorners(const Drawing& drawing, const DbObject& entity, std::vector<Vec3>& corners) {
+    const std::string_view type = entity.type();
+    if (type == "TEXT" || type == "ATTDEF" || type == "ATTRIB") {
+        return TextCorners(drawing, entity, corners);
+    }
+    return type == "MTEXT" && MultilineTextCorners(drawing, entity, corners);
+}
+
+void TextShape(const Drawing& drawing, const DbObject& entity, Shape& shape) {
+    std::vector<Vec3> corners;
+    if (!AnyTextCorners(drawing, entity, corners)) {
+        return;
+    }
+    AddClosedOutline(shape, corners);
     shape.filled = true;
-    shape.insertion = text.Point(10);
+    const Reader text(entity);
+    shape.insertion =
+        entity.type() == "MTEXT" ? text.Point(10) : text.Extrusion().PointToWorld(text.Point(10));
 }
 
 void BlockShape(const Drawing& drawing, std::string_view name, const Matrix4& transform, int depth,
@@ -304,10 +325,8 @@ Shape ShapeAtDepth(const Drawing& drawing, const DbObject& entity, int depth) {
         HeavyPolyline(drawing, entity, shape);
     } else if (type == "SPLINE") {
         SplineShape(entity, shape);
-    } else if (type == "TEXT" || type == "ATTDEF" || type == "ATTRIB") {
+    } else if (type == "TEXT" || type == "ATTDEF" || type == "ATTRIB" || type == "MTEXT") {
         TextShape(drawing, entity, shape);
-    } else if (type == "MTEXT") {
-        MultilineTextShape(drawing, entity, shape);
     } else if (type == "SOLID" || type == "TRACE") {
         const Frame plane = e.Extrusion();
         AddClosedOutline(shape,
@@ -400,13 +419,19 @@ std::vector<Matrix4> InsertTransforms(const Drawing& drawing, const DbObject& en
     return transforms;
 }
 
-bool QuickBounds(const DbObject& entity, Extents& box) {
+bool QuickBounds(const Drawing& drawing, const DbObject& entity, Extents& box) {
     const Reader e(entity);
     const std::string_view type = e.type();
     box = Extents{};
     if (type == "LINE") {
         box.Add(e.Point(10));
         box.Add(e.Point(11));
+        return true;
+    }
+    // A text's box is its shape.
+    if (std::vector<Vec3> corners; AnyTextCorners(drawing, entity, corners)) {
+        for (const Vec3& corner : corners)
+            box.Add(corner);
         return true;
     }
     // Own-system boxes go into the world by their corners.
@@ -454,6 +479,11 @@ bool QuickBounds(const DbObject& entity, Extents& box) {
     } else {
         return false;
     }
+    const Group* extrusion = entity.Find(210);
+    if (!extrusion || extrusion->point() == std::array<double, 3>{0, 0, 1}) {
+        box = own;
+        return true;
+    }
     const Frame plane = e.Extrusion();
     for (int corner = 0; corner < 8; ++corner)
         box.Add(plane.PointToWorld({corner & 1 ? own.max.x : own.min.x, corner & 2 ? own.max.y : own.min.y,
@@ -461,10 +491,14 @@ bool QuickBounds(const DbObject& entity, Extents& box) {
     return true;
 }
 
-bool QuickBoundsIn(const DbObject& entity, const Frame& frame, Extents& box) {
+bool QuickBoundsIn(const Drawing& drawing, const DbObject& entity, const Frame& frame, Extents& box) {
     Extents world;
-    if (!QuickBounds(entity, world))
+    if (!QuickBounds(drawing, entity, world))
         return false;
+    if (frame.IsWorld()) {
+        box = world;
+        return true;
+    }
     box = Extents{};
     for (int corner = 0; corner < 8; ++corner)
         box.Add(frame.PointFromWorld({corner & 1 ? world.max.x : world.min.x,

@@ -43,11 +43,12 @@ Shape EntityShape(const Drawing& drawing, const DbObject& entity);
 // segment, or a circular arc whose parameter is the angle in that plane; in world coordinates.
 Piece PolylineSegment(const Frame& plane, const Vec3& p, const Vec3& q, double bulge);
 
-// A box in world coordinates that holds the shape of a LINE, CIRCLE, ARC or LWPOLYLINE, read from its
-// groups without making the shape (cheaper, and never smaller); false for other types.
-bool QuickBounds(const DbObject& entity, Extents& box);
+// A box in world coordinates that holds the shape of a LINE, CIRCLE, ARC, LWPOLYLINE, TEXT, ATTDEF,
+// ATTRIB or MTEXT, read from its groups without making the shape (cheaper, and never smaller; a text's
+// is the box of its shape); false for other types and for a text that cannot be measured.
+bool QuickBounds(const Drawing& drawing, const DbObject& entity, Extents& box);
 // The same box's corners in a frame, bounded again.
-bool QuickBoundsIn(const DbObject& entity, const Frame& frame, Extents& box);
+bool QuickBoundsIn(const Drawing& drawing, const DbObject& entity, const Frame& frame, Extents& box);
 
 // A window, polygon or fence of a selection, its points given in a frame (the UCS for the selections
 // of sds_ssget): whether it selects an entity by the entity's shape in that frame's xy plane.

@@ -40,7 +40,8 @@ std::vector<Slot> SelectRegion(const Drawing& drawing, Region region, const std:
     const double margin = ScaledTolerance(std::max(MaxAbs(reach.min), MaxAbs(reach.max)), 1e-6);
     auto apart = [&](const DbObject& entity) {
         Extents box;
-        return region == Region::Fence && !reach.IsEmpty() && QuickBoundsIn(entity, test.frame, box) &&
+        return region == Region::Fence && !reach.IsEmpty() &&
+               QuickBoundsIn(drawing, entity, test.frame, box) &&
                (box.min.x > reach.max.x + margin || box.max.x < reach.min.x - margin ||
                 box.min.y > reach.max.y + margin || box.max.y < reach.min.y - margin);
     };

@@ -124,6 +124,11 @@ TEST_F(EntityGeometryTest, CurvesByType) {
 }
 
 TEST_F(EntityGeometryTest, QuickBoundsHoldTheShapeAndCostNoShape) {
+    // A style of fixed height 5 and width factor 0.5, and a text whose box is pinned.
+    const ContainerId styles = drawing_->Object(drawing_->FindRecord(Table::Style, "Standard"))->container();
+    drawing_->Append(styles, {Group::Text(0, "STYLE"), Group::Text(2, "FIXED"), Group::Integer(70, 0),
+                              Group::Real(40, 5.0), Group::Real(41, 0.5)});
+    SetTextBoxOverride("pinned", 30.0, 0.5);
     const GroupList entities[] = {
         {Group::Text(0, "LINE"), Group::Point(10, -3, 2, 1), Group::Point(11, 4, -5, 2)},
         {Group::Text(0, "CIRCLE"), Group::Point(10, 2, 3, 4), Group::Real(40, 1.5),
@@ -137,12 +142,47 @@ TEST_F(EntityGeometryTest, QuickBoundsHoldTheShapeAndCostNoShape) {
         {Group::Text(0, "LWPOLYLINE"), Group::Integer(90, 3), Group::Integer(70, 1),
          Group::Point(10, 0, 0, 0, 2), Group::Point(10, 1, 0, 0, 2), Group::Point(10, 1, 1, 0, 2),
          Group::Real(42, 4)},
+        // Texts: turned, with a width factor, double-byte characters, the style's height and factor,
+        // each justification, aligned and fitted, tilted out of the world plane, pinned.
+        {Group::Text(0, "TEXT"), Group::Point(10, 1, 2, 0), Group::Real(40, 2), Group::Real(41, 1.7),
+         Group::Real(50, 35), Group::Text(1, "Text\xd6\xd0 %%d")},
+        {Group::Text(0, "TEXT"), Group::Text(7, "FIXED"), Group::Point(10, -4, 2, 0), Group::Real(50, 300),
+         Group::Text(1, "ABCDEFGH")},
+        {Group::Text(0, "TEXT"), Group::Point(10, 0, 0, 0), Group::Point(11, 5, 5, 0), Group::Real(40, 1),
+         Group::Real(50, 120), Group::Integer(72, 1), Group::Integer(73, 2), Group::Text(1, "middle")},
+        {Group::Text(0, "TEXT"), Group::Point(10, 0, 0, 0), Group::Point(11, 5, 5, 0), Group::Real(40, 1),
+         Group::Real(50, 200), Group::Integer(72, 2), Group::Integer(73, 3), Group::Text(1, "top right")},
+        {Group::Text(0, "TEXT"), Group::Point(10, 0, 0, 0), Group::Point(11, 5, 5, 0), Group::Real(40, 1),
+         Group::Integer(72, 4), Group::Text(1, "centre")},
+        {Group::Text(0, "TEXT"), Group::Point(10, 0, 0, 0), Group::Point(11, 9, -3, 0), Group::Real(40, 1),
+         Group::Integer(72, 3), Group::Text(1, "aligned")},
+        {Group::Text(0, "TEXT"), Group::Point(10, 2, 1, 0), Group::Point(11, -9, 3, 0), Group::Real(40, 3),
+         Group::Integer(72, 5), Group::Text(1, "fit")},
+        {Group::Text(0, "TEXT"), Group::Point(10, 2, 1, 3), Group::Real(40, 1.5), Group::Real(50, 10),
+         Group::Text(1, "tilted"), Group::Point(210, 0.3, -0.5, 0.8)},
+        {Group::Text(0, "TEXT"), Group::Point(10, 2, 1, 0), Group::Real(40, 1), Group::Real(50, 80),
+         Group::Text(1, "pinned")},
+        {Group::Text(0, "ATTDEF"), Group::Point(10, 3, 3, 0), Group::Point(11, 3, 3, 0), Group::Real(40, 1),
+         Group::Text(1, ""), Group::Text(2, "A_LONG_TAG"), Group::Integer(72, 2), Group::Integer(74, 1)},
+        {Group::Text(0, "ATTRIB"), Group::Point(10, -3, 3, 0), Group::Real(40, 0.5), Group::Real(50, 90),
+         Group::Text(1, "value"), Group::Text(2, "TAG")},
+        // Multiline texts: each attachment row and column, along 11 or 50, paragraphs, tilted.
+        {Group::Text(0, "MTEXT"), Group::Point(10, 1, 1, 0), Group::Real(40, 1), Group::Integer(71, 1),
+         Group::Text(1, "first\\Psecond line")},
+        {Group::Text(0, "MTEXT"), Group::Point(10, 1, 1, 0), Group::Real(40, 2), Group::Integer(71, 5),
+         Group::Point(11, 1, 1, 0), Group::Real(44, 1.5), Group::Text(3, "long first part "),
+         Group::Text(1, "and\\Pmore")},
+        {Group::Text(0, "MTEXT"), Group::Point(10, 1, 1, 0), Group::Real(40, 1), Group::Integer(71, 9),
+         Group::Real(50, 2.5), Group::Text(1, "bottom right")},
+        {Group::Text(0, "MTEXT"), Group::Point(10, 1, 1, 2), Group::Real(40, 1), Group::Integer(71, 3),
+         Group::Point(11, 0, 1, 0), Group::Point(210, 0, 0.6, 0.8), Group::Text(1, "tilted")},
     };
     for (const GroupList& groups : entities) {
         const DbObject& entity = Add(groups);
         Extents quick;
-        ASSERT_TRUE(QuickBounds(entity, quick)) << entity.type();
+        ASSERT_TRUE(QuickBounds(*drawing_, entity, quick)) << entity.type();
         const Extents exact = EntityShape(*drawing_, entity).Bounds();
+        ASSERT_FALSE(exact.IsEmpty()) << entity.type();
         const double slack = 1e-9;
         EXPECT_LE(quick.min.x, exact.min.x + slack) << entity.type();
         EXPECT_LE(quick.min.y, exact.min.y + slack) << entity.type();
@@ -151,10 +191,11 @@ TEST_F(EntityGeometryTest, QuickBoundsHoldTheShapeAndCostNoShape) {
         EXPECT_GE(quick.max.y, exact.max.y - slack) << entity.type();
         EXPECT_GE(quick.max.z, exact.max.z - slack) << entity.type();
     }
+    ClearTextBoxOverrides();
     Extents none;
-    EXPECT_FALSE(QuickBounds(
-        Add({Group::Text(0, "TEXT"), Group::Point(10, 0, 0, 0), Group::Real(40, 1), Group::Text(1, "A")}),
-        none));
+    EXPECT_FALSE(QuickBounds(*drawing_, Add({Group::Text(0, "POINT"), Group::Point(10, 0, 0, 0)}), none));
+    // A text without its string has no shape, and no quick box either.
+    EXPECT_FALSE(QuickBounds(*drawing_, Add({Group::Text(0, "TEXT"), Group::Point(10, 0, 0, 0)}), none));
 }
 
 TEST_F(EntityGeometryTest, HeavyPolylinesWalkTheirVertices) {
