@@ -16,6 +16,7 @@
 #include "host/entity_data.h"
 #include "input/picking.h"
 #include "input/regions.h"
+#include "selection/entity_walk.h"
 
 #include <algorithm>
 #include <cmath>
@@ -301,21 +302,35 @@ struct Reach {
 
 // Items (numbers) filed under the cells of a square grid in the user's XY plane that their reaches
 // pass through, widened by a margin beyond the intersection tolerance, so that what meets a reach is
-// found among the items of its cells. The items given at the start are kept as one sorted list of
-// cells, those added later in a map.
+// found among the items of its cells. Items filed in batches are kept as one sorted list of cells,
+// those added one by one in a map.
 class ReachGrid {
 public:
-    // The items are the reaches' indexes; a cell as large as they are on the mean.
-    explicit ReachGrid(const std::vector<Reach>& reaches) {
+    // A cell as large as the reaches are on the mean; nothing filed yet.
+    static ReachGrid ForReaches(const std::vector<Reach>& reaches) {
         double extent = 0.0;
         for (const Reach& reach : reaches)
             extent += std::max(reach.box.max.x - reach.box.min.x, reach.box.max.y - reach.box.min.y);
-        cell_ = reaches.empty() ? 1.0 : std::max(extent / static_cast<double>(reaches.size()), 1e-9);
-        for (std::size_t i = 0; i < reaches.size(); ++i)
-            ForEachCell(reaches[i], [&](std::uint64_t key) { sorted_.emplace_back(key, i); });
-        std::sort(sorted_.begin(), sorted_.end());
+        return ReachGrid(reaches.empty() ? 1.0
+                                         : std::max(extent / static_cast<double>(reaches.size()), 1e-9));
+    }
+    // The items are the reaches' indexes, all filed.
+    explicit ReachGrid(const std::vector<Reach>& reaches) : ReachGrid(ForReaches(reaches)) {
+        File(reaches, [](const Reach&) { return true; });
     }
 
+    double cell() const { return cell_; }
+
+    // Files the reaches `wanted` picks, each under its index.
+    template <typename Wanted>
+    void File(const std::vector<Reach>& reaches, Wanted wanted) {
+        const auto start = static_cast<std::ptrdiff_t>(sorted_.size());
+        for (std::size_t i = 0; i < reaches.size(); ++i)
+            if (wanted(reaches[i]))
+                ForEachCell(reaches[i], [&](std::uint64_t key) { sorted_.emplace_back(key, i); });
+        std::sort(sorted_.begin() + start, sorted_.end());
+        std::inplace_merge(sorted_.begin(), sorted_.begin() + start, sorted_.end());
+    }
     void Add(std::size_t item, const Reach& reach) {
         ForEachCell(reach, [&](std::uint64_t key) { added_[key].push_back(item); });
     }
@@ -337,6 +352,8 @@ public:
     }
 
 private:
+    explicit ReachGrid(double cell) : cell_(cell) {}
+
     std::int64_t CellOf(double coordinate) const {
         return static_cast<std::int64_t>(std::floor(std::clamp(coordinate / cell_, -4e15, 4e15)));
     }
@@ -402,12 +419,38 @@ struct FenceTarget {
 
 // The objects of the current space a fence may cross, found by the cells of their boxes, so that a
 // fence looks only at objects near its legs however many others the drawing holds, and the objects
-// as fences meet them, read once. Made at a TRIM run's first fence; the pieces trims split off come
-// in with the box of the object they came from, which bounds them as it bounds what a trim leaves.
+// as fences meet them, read once. Made at a TRIM run's first fence; the boxes of all objects are read
+// then, but only those near the fences so far are filed in the grid (a fence beyond them files more).
+// The pieces trims split off come in with the box of the object they came from, which bounds them as
+// it bounds what a trim leaves.
 class FenceCandidates {
 public:
-    FenceCandidates(const Drawing& drawing, const Frame& ucs) : ucs_(ucs), grid_(Reaches(drawing, ucs)) {}
+    FenceCandidates(const Drawing& drawing, const Frame& ucs)
+        : ucs_(ucs), grid_(ReachGrid::ForReaches(Reaches(drawing, ucs))) {}
 
+    // Files the objects that may meet a fence lying in `region` (the user's XY plane): those whose box
+    // comes within a cell of it, which no crossing lies beyond. A fence beyond the region filed so far
+    // widens it to three times the size that takes in both, so that fences given leg by leg file the
+    // drawing's objects in a few passes over them.
+    void Cover(const Extents& region) {
+        if (region.IsEmpty())
+            return;
+        const double reach =
+            grid_.cell() + ScaledTolerance(std::max(MaxAbs(region.min), MaxAbs(region.max)), 1e-6);
+        Extents wanted = region;
+        wanted.min = wanted.min - Vec3{reach, reach, 0};
+        wanted.max = wanted.max + Vec3{reach, reach, 0};
+        if (!covered_.IsEmpty() && Within(wanted, covered_))
+            return;
+        const Extents before = covered_;
+        wanted.Add(covered_);
+        const double widen = std::max(wanted.max.x - wanted.min.x, wanted.max.y - wanted.min.y);
+        covered_.Add(wanted.min - Vec3{widen, widen, 0});
+        covered_.Add(wanted.max + Vec3{widen, widen, 0});
+        grid_.File(firstReaches_, [&](const Reach& object) {
+            return MeetsXY(object.box, covered_) && (before.IsEmpty() || !MeetsXY(object.box, before));
+        });
+    }
     // An object split off `from` (or made in its place).
     void AddPiece(Slot piece, Slot from) {
         std::optional<Reach> bound = ReachOf(from);
@@ -447,29 +490,39 @@ public:
 private:
     // Where the objects TRIM may cut lie (a LINE by its ends, the others by their boxes); their slots
     // go into items_ in the same (drawing) order.
-    std::vector<Reach> Reaches(const Drawing& drawing, const Frame& ucs) {
-        for (Slot slot : SelectAllSelectable(drawing)) {
-            const DbObject& entity = *drawing.Object(slot);
-            if (!IsEdgeType(entity.type()))
-                continue;
+    const std::vector<Reach>& Reaches(const Drawing& drawing, const Frame& ucs) {
+        const std::size_t entities = drawing.container(Drawing::kEntities).slots.size();
+        items_.reserve(entities);
+        firstReaches_.reserve(entities);
+        const SelectableEntities selectable(drawing);
+        ForEachEntity(drawing, [&](Slot slot, const DbObject& entity) {
+            if (!IsEdgeType(entity.type()) || !selectable(slot))
+                return;
             Extents box;
             if (entity.type() == "LINE") {
                 const Group* from = entity.Find(10);
                 const Group* to = entity.Find(11);
                 if (!from || !to)
-                    continue;
+                    return;
                 firstReaches_.push_back(Reach::Line(ucs.PointFromWorld(Vec3::From(from->point().data())),
                                                     ucs.PointFromWorld(Vec3::From(to->point().data()))));
             } else {
                 if (!QuickBoundsIn(drawing, entity, ucs, box))
                     box = EntityShape(drawing, entity).InFrame(ucs).Bounds();
                 if (box.IsEmpty() || box.unbounded)
-                    continue;
+                    return;
                 firstReaches_.push_back(Reach::Box(box));
             }
             items_.push_back(slot);
-        }
+        });
         return firstReaches_;
+    }
+    static bool MeetsXY(const Extents& a, const Extents& b) {
+        return a.min.x <= b.max.x && a.max.x >= b.min.x && a.min.y <= b.max.y && a.max.y >= b.min.y;
+    }
+    static bool Within(const Extents& inner, const Extents& outer) {
+        return inner.min.x >= outer.min.x && inner.max.x <= outer.max.x && inner.min.y >= outer.min.y &&
+               inner.max.y <= outer.max.y;
     }
     std::optional<Reach> ReachOf(Slot slot) const {
         const auto end = items_.begin() + static_cast<std::ptrdiff_t>(firstReaches_.size());
@@ -484,6 +537,7 @@ private:
     std::vector<Slot> items_; // the slot of each grid item
     std::vector<Reach> firstReaches_;
     ReachGrid grid_;
+    Extents covered_; // the region of the objects filed in grid_, empty before the first fence
     std::unordered_map<Slot, Reach> added_;
     std::unordered_map<Slot, std::optional<FenceTarget>> targets_;
 };
@@ -500,6 +554,10 @@ void TrimByFence(Context& context, const std::vector<Vec3>& fence, const std::ve
         Vec3 point;
     };
     std::vector<Crossing> crossings;
+    Extents region;
+    for (std::size_t leg = 0; leg + 1 < fence.size(); ++leg)
+        region.Add(Reach::Of(Piece::MakeSegment(fence[leg], fence[leg + 1]).InFrame(ucs)).box);
+    candidates.Cover(region);
     for (std::size_t leg = 0; leg + 1 < fence.size(); ++leg) {
         const Piece segment = Piece::MakeSegment(fence[leg], fence[leg + 1]).InFrame(ucs);
         const Reach reach = Reach::Of(segment);

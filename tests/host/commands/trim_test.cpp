@@ -203,6 +203,39 @@ TEST_F(TrimTest, ALaterFenceReachesThePiecesAPickSplitOffAndOnlyObjectsNearTheFe
     EXPECT_THAT(live, ElementsAre("2,-5,0 2,5,0", "6,-5,0 6,5,0", "0,0,0 2,0,0", "0,40,0 10,40,0"));
 }
 
+TEST_F(TrimTest, FencesFarBeyondTheFirstStillFindTheObjectsTheyCross) {
+    // Short lines far apart across one long edge, each crossed by a fence of its own, nearest first,
+    // so that fences lie beyond the objects the fences before them looked among; and a long line
+    // reaching into the first fence's neighbourhood from far away, crossed at its far end.
+    Slot edge = AddLine(-20000, 0, 20000, 0);
+    const double places[] = {0, 3, 40, -700, 12000, -19000};
+    std::vector<Slot> lines;
+    for (double x : places)
+        lines.push_back(AddLine(x, -5, x, 5));
+    Slot reaching = AddLine(2, -3, 15000, 3);
+    // Many small objects apart from it all keep the grid's cells small.
+    for (int i = 0; i < 3000; ++i)
+        AddLine(i * 0.02, 100, i * 0.02 + 0.01, 100);
+    std::vector<Item> items{{TYPE_ENAME, Name(edge)}, {TYPE_STRING, ""}};
+    auto addFence = [&](double x1, double y1, double x2, double y2) {
+        for (const Item& item : std::vector<Item>{{TYPE_STRING, "F"},
+                                                  PointItem(TYPE_POINT, x1, y1),
+                                                  PointItem(TYPE_POINT, x2, y2),
+                                                  {TYPE_STRING, ""}})
+            items.push_back(item);
+    };
+    for (double x : places)
+        addFence(x - 0.5, 3, x + 0.5, 3);
+    addFence(14999, 4, 14999, 1);
+    items.push_back({TYPE_STRING, ""});
+    EXPECT_EQ(Trim(items), STATUS_OK);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string x = std::to_string(static_cast<int>(places[i]));
+        EXPECT_EQ(Ends(lines[i]), x + ",-5,0 " + x + ",0,0") << places[i];
+    }
+    EXPECT_EQ(Ends(reaching), "2,-3,0 7501,0,0");
+}
+
 TEST_F(TrimTest, EnterMakesEveryObjectAnEdgeAndLockedOrLooseObjectsStay) {
     AddLayer("locked", 7, 4);
     AddLine(5, -5, 5, 5);
