@@ -11,6 +11,7 @@
 
 #include "../runtime/text_characters.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -198,15 +199,58 @@ std::vector<EntityName> TextsInOrder(const CString& order, const SelectionSetNam
     return byX ? map.Forward() : map.Backward();
 }
 
+// How many numbers the text takes when numbered over, before or after its field: one, and one
+// more per paragraph break of an MTEXT; none when it has no field.
+int NumbersTaken(const ResultBuffer* list) {
+    const ResultBuffer* typeNode = FindGroup(list, 0);
+    CString type = typeNode && typeNode->value.string ? typeNode->value.string : "";
+    const ResultBuffer* field = FindGroup(list, FieldCode(type));
+    if (!field || !field->value.string)
+        return 0;
+    return 1 + (type == "MTEXT" ? static_cast<int>(ParagraphBreaks(field->value.string).size()) : 0);
+}
+
+// Numbers the texts over, before or after their fields in the order the keyword names, writing
+// them in the order of the set: each text's first number follows from the numbers the texts
+// before it in the order take, so the drawing is read and written in step with its storage.
+void NumberTextsInSetOrder(double start, double increment, const CString& order, const CString& placement,
+                           const SelectionSetName& set) {
+    bool byX = order.CompareNoCase("X") == 0, byY = order.CompareNoCase("Y") == 0;
+    TextOrderMap map(TextOrderMap::Order::Ascending);
+    std::vector<EntityName> texts;
+    std::vector<int> taken;
+    ForEachInSet(set, [&](const EntityName& entity) {
+        ResultBuffer* list = sds_entget(&entity);
+        const ResultBuffer* point = FindGroup(list, 10);
+        map.Add(point && (byX || byY) ? point->value.point[byX ? 0 : 1] : 0.0, entity);
+        texts.push_back(entity);
+        taken.push_back(NumbersTaken(list));
+        sds_relrb(list);
+    });
+    std::vector<std::size_t> places = map.ForwardPlaces();
+    if (byY)
+        std::reverse(places.begin(), places.end());
+    std::vector<double> first(texts.size());
+    double counter = start;
+    for (std::size_t place : places) {
+        first[place] = counter;
+        for (int i = 0; i < taken[place]; ++i)
+            counter += increment;
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        NumberOneText(placement, first[i], increment, texts[i], std::string());
+}
+
 void NumberTextsInOrder(double start, double increment, const CString& order, const CString& placement,
                         const SelectionSetName& set) {
-    std::string query;
-    if (placement.CompareNoCase("Find&replace") == 0) {
-        char typed[SDS_MAX_ANSWER] = {};
-        if (sds_getstring(1, TextOf(IDS_NUMBER_QUERY), typed) != STATUS_OK)
-            return;
-        query = typed;
+    if (placement.CompareNoCase("Find&replace") != 0) {
+        NumberTextsInSetOrder(start, increment, order, placement, set);
+        return;
     }
+    char typed[SDS_MAX_ANSWER] = {};
+    if (sds_getstring(1, TextOf(IDS_NUMBER_QUERY), typed) != STATUS_OK)
+        return;
+    std::string query = typed;
     double counter = start;
     for (const EntityName& entity : TextsInOrder(order, set))
         NumberOneText(placement, counter, increment, entity, query);

@@ -13,6 +13,7 @@
 #include "../layers/layer_lists.h"
 
 #include <algorithm>
+#include <numeric>
 
 long SetLength(const SelectionSetName& set) {
     int32_t length = 0;
@@ -162,16 +163,22 @@ int TextPickLoop(const char* prompt, const TextAction& action) {
     return STATUS_OK;
 }
 
-std::vector<EntityName> TextOrderMap::Forward() const {
-    std::vector<std::pair<double, EntityName>> sorted = m_entries;
+std::vector<std::size_t> TextOrderMap::ForwardPlaces() const {
+    std::vector<std::size_t> places(m_entries.size());
+    std::iota(places.begin(), places.end(), std::size_t{0});
     // A stable sort keeps texts of equal key in the order they were added.
-    std::stable_sort(sorted.begin(), sorted.end(), [this](const auto& a, const auto& b) {
-        return m_descending ? a.first > b.first : a.first < b.first;
+    std::stable_sort(places.begin(), places.end(), [this](std::size_t a, std::size_t b) {
+        double first = m_entries[a].first, second = m_entries[b].first;
+        return m_descending ? first > second : first < second;
     });
+    return places;
+}
+
+std::vector<EntityName> TextOrderMap::Forward() const {
     std::vector<EntityName> texts;
-    texts.reserve(sorted.size());
-    for (const auto& [key, entity] : sorted)
-        texts.push_back(entity);
+    texts.reserve(m_entries.size());
+    for (std::size_t place : ForwardPlaces())
+        texts.push_back(m_entries[place].second);
     return texts;
 }
 

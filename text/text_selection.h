@@ -80,6 +80,8 @@ public:
     // the reverse order).
     std::vector<EntityName> Forward() const;
     std::vector<EntityName> Backward() const;
+    // The places in the order added (0 for the first text) of the texts in the map's order.
+    std::vector<std::size_t> ForwardPlaces() const;
 
 private:
     bool m_descending;

@@ -80,6 +80,13 @@ TEST(TextNumbering, TextsAreNumberedByXByYOrAsSelected) {
         {"Y", {{kText, "a", {0, 10}}, {kText, "b", {0, 30}}, {kText, "c", {0, 20}}}, {"3 a", "1 b", "2 c"}},
         {"Y", {{kText, "a", {0, 10}}, {kText, "b", {5, 10}}, {kText, "c", {0, 20}}}, {"3 a", "2 b", "1 c"}},
         {"", {{kText, "a", {30, 0}}, {kText, "b", {10, 0}}}, {"1 a", "2 b"}},
+        // An MTEXT takes a number per paragraph; the texts after it in the order start after them.
+        {"X",
+         {{kText, "a", {30, 0}}, {kMText, "p\\Pq", {10, 0}}, {kText, "c", {20, 0}}},
+         {"4 a", "1 p\\P2 q", "3 c"}},
+        {"Y",
+         {{kMText, "p\\Pq", {0, 10}}, {kText, "b", {0, 30}}, {kText, "c", {0, 10}}},
+         {"3 p\\P4 q", "1 b", "2 c"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.order);
