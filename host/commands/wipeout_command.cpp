@@ -97,16 +97,19 @@ GroupList WipeoutData(const std::vector<Vec3>& boundary) {
 } // namespace
 
 void EnsureClass(Drawing& drawing, const ClassEntry& entry) {
-    std::vector<RawSection>& sections = drawing.mutableRawSections();
-    auto section = std::find_if(sections.begin(), sections.end(),
-                                [](const RawSection& s) { return s.name == "CLASSES"; });
+    auto isClasses = [](const RawSection& s) { return s.name == "CLASSES"; };
+    const std::vector<RawSection>& present = drawing.rawSections();
+    auto classes = std::find_if(present.begin(), present.end(), isClasses);
+    if (classes != present.end())
+        for (const Group& group : classes->groups)
+            if (group.code() == 1 && group.text() == entry.record)
+                return;
+    std::vector<RawSection>& sections = drawing.EditRawSections();
+    auto section = std::find_if(sections.begin(), sections.end(), isClasses);
     if (section == sections.end()) {
         sections.insert(sections.begin(), RawSection{"CLASSES", {}});
         section = sections.begin();
     }
-    for (const Group& group : section->groups)
-        if (group.code() == 1 && group.text() == entry.record)
-            return;
     section->groups.insert(section->groups.end(),
                            {Group::Text(0, "CLASS"), Group::Text(1, entry.record),
                             Group::Text(2, entry.className), Group::Text(3, "vorl"),

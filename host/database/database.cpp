@@ -534,6 +534,15 @@ void Drawing::AddDictionaryEntry(Slot dictionary, std::string_view key, Handle o
         cached->second.emplace(FoldCase(key), object);
 }
 
+std::vector<RawSection>& Drawing::EditRawSections() {
+    if (recording_) {
+        Record record{Record::Kind::RawSections, {}, {}, 0, {}, 0};
+        record.sections = rawSections_;
+        journal_.push_back(std::move(record));
+    }
+    return rawSections_;
+}
+
 void Drawing::SetVariable(const VarDef& def, VarValue value) {
     std::size_t index = VarIndex(def);
     if (recording_) {
@@ -653,6 +662,9 @@ void Drawing::RollBack(std::size_t size) {
             dictionaryKeys_.erase(record.object.slot);
             break;
         }
+        case Record::Kind::RawSections:
+            rawSections_ = std::move(record.sections);
+            break;
         }
     }
 }

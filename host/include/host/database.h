@@ -186,6 +186,9 @@ public:
     // --- Header and kept sections
     const std::vector<HeaderEntry>& header() const { return header_; }
     const std::vector<RawSection>& rawSections() const { return rawSections_; }
+    // The sections kept as read, for a change: their image is journaled first, so that undo puts
+    // them back.
+    std::vector<RawSection>& EditRawSections();
     // The variables of this drawing (those saved in it); session variables live in the session.
     const VariableStore& variables() const { return variables_; }
 
@@ -276,14 +279,16 @@ private:
             Variable,
             Seed,
             SortKey,
-            DictionaryEntry // the two groups added at `variable`
+            DictionaryEntry, // the two groups added at `variable`
+            RawSections
         } kind;
         ObjectImage object; // a sort key's table is object.slot
         ContainerTail tail;
         std::size_t variable = 0;
         VarValue value;
-        Handle seed = 0; // a sort key's entity
-        Handle key = 0;  // a sort key before the change
+        Handle seed = 0;                    // a sort key's entity
+        Handle key = 0;                     // a sort key before the change
+        std::vector<RawSection> sections{}; // the raw sections before the change
     };
     struct SortTable {
         std::unordered_map<Handle, Handle> keys;

@@ -61,6 +61,7 @@ TEST_F(DraworderTest, EachRunIsOneUndoStep) {
 
 TEST_F(DraworderTest, UndoTakesBackTheOrderWhetherTheTableWasWrittenOrNot) {
     const Item end{TYPE_STRING, ""};
+    const std::string untouched = DrawingImage(drawing());
     ASSERT_EQ(Run({{TYPE_STRING, "DRAWORDER"}, E(1), end, {TYPE_STRING, "F"}}), STATUS_OK);
     const std::string before = DrawingImage(drawing());
     ASSERT_EQ(Run({{TYPE_STRING, "DRAWORDER"}, E(0), end, {TYPE_STRING, "F"}}), STATUS_OK);
@@ -82,6 +83,9 @@ TEST_F(DraworderTest, UndoTakesBackTheOrderWhetherTheTableWasWrittenOrNot) {
     EXPECT_TRUE(SameImage(DrawingImage(drawing()), afterFront));
     ASSERT_EQ(Words({"U"}), STATUS_OK);
     EXPECT_TRUE(SameImage(DrawingImage(drawing()), before));
+    // The first run made the table, its dictionary entry and its class: all go.
+    ASSERT_EQ(Words({"U"}), STATUS_OK);
+    EXPECT_TRUE(SameImage(DrawingImage(drawing()), untouched));
 }
 
 TEST_F(DraworderTest, ReleaseTwelveDrawingGetsAMessageAndNoChange) {
