@@ -6,10 +6,9 @@
 
 #include "host/dxf.h"
 #include "host/session.h"
+#include "standin/testfiles.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <array>
 #include <cmath>
@@ -153,16 +152,10 @@ std::optional<std::map<std::string, std::string>> ReadLinetypesIndependently(con
     // The Debian package installs for the system interpreter, not for others that may come first.
     std::string command = "/usr/bin/python3 '" + std::string(VORL_SOURCE_DIR) +
                           "/tests/draw/read_linetypes.py' " + kind + " '" + path + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
+    standin::CommandRun run = standin::RunCommand(command);
+    if (run.status == 2)
         return std::nullopt;
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe))
-        output += buffer.data();
-    int status = pclose(pipe);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 2)
-        return std::nullopt;
+    const std::string& output = run.output;
     std::map<std::string, std::string> linetypes;
     std::size_t start = 0;
     for (std::size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {

@@ -3,6 +3,7 @@
 // holds what they made, as an independent DXF reader sees it, and passes its auditor.
 #include "../host/host_test_support.h"
 #include "draw_test_support.h"
+#include "standin/testfiles.h"
 #include "standin/testroot.h"
 
 #include <gmock/gmock.h>
@@ -10,7 +11,6 @@
 
 #include <sys/wait.h>
 
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,23 +18,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 namespace {
 
 const std::string kDrawing = std::string(VORL_SHARED_DIR) + "/fixtures/dxf/r2000-example.dxf";
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-std::string Trimmed(std::string text) {
-    while (!text.empty() && (text.back() == '\r' || text.back() == ' '))
-        text.pop_back();
-    std::size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? "" : text.substr(first);
-}
 
 // How many entities of each type the ENTITIES section holds, and the names of the block definitions.
 struct Contents {
@@ -48,8 +35,8 @@ Contents ReadContents(const std::string& path) {
     std::string code, value, section;
     bool sectionName = false, inBlock = false;
     while (std::getline(file, code) && std::getline(file, value)) {
-        int group = std::atoi(Trimmed(code).c_str());
-        value = Trimmed(value);
+        int group = std::atoi(standin::TrimmedDxfLine(code).c_str());
+        value = standin::TrimmedDxfLine(value);
         if (sectionName && group == 2)
             section = value;
         sectionName = group == 0 && value == "SECTION";
@@ -75,7 +62,8 @@ bool RunAndSave(const standin::TestRoot& sandbox, const std::string& script) {
                           sandbox.WorkPath("err.txt") + "'";
     int raw = std::system(command.c_str());
     bool clean = WIFEXITED(raw) && WEXITSTATUS(raw) == 0;
-    EXPECT_TRUE(clean) << ReadFile(sandbox.WorkPath("err.txt")) << ReadFile(sandbox.WorkPath("out.txt"));
+    EXPECT_TRUE(clean) << standin::FileText(sandbox.WorkPath("err.txt"))
+                       << standin::FileText(sandbox.WorkPath("out.txt"));
     return clean;
 }
 
@@ -90,7 +78,7 @@ TEST(DrawingToolsOnARealDrawing, ABreakLineAndADivideCopySaveCleanly) {
     Contents before = ReadContents(kDrawing), after = ReadContents(saved);
     EXPECT_EQ(after.entities["LWPOLYLINE"], before.entities["LWPOLYLINE"] + 5)
         << "the break line and four copies\n"
-        << ReadFile(sandbox.WorkPath("out.txt"));
+        << standin::FileText(sandbox.WorkPath("out.txt"));
     EXPECT_EQ(after.entities["POINT"], before.entities["POINT"]) << "the markers are gone";
     EXPECT_EQ(after.entities["LINE"], before.entities["LINE"])
         << "the guide line and the joined line are gone";
@@ -108,19 +96,9 @@ std::map<std::string, std::vector<std::string>> ReadLinesOnSplines(const std::st
     std::string command = "/usr/bin/python3 '" + std::string(VORL_SOURCE_DIR) +
                           "/tests/draw/lines_on_splines.py' '" + kDrawing + "' '" + saved + "'";
     std::map<std::string, std::vector<std::string>> splines;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return splines;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) {
-        std::istringstream line(Trimmed(std::string(buffer.data(), std::strcspn(buffer.data(), "\n"))));
-        std::vector<std::string> fields;
-        for (std::string field; std::getline(line, field, '\t');)
-            fields.push_back(field);
+    for (const std::vector<std::string>& fields : standin::TabFields(standin::RunCommand(command).output))
         if (!fields.empty())
             splines[fields[0]] = {fields.begin() + 1, fields.end()};
-    }
-    pclose(pipe);
     return splines;
 }
 
@@ -143,7 +121,7 @@ TEST(DrawingToolsOnARealDrawing, SplinesBecomeLinesOnThemAndATextLinetypeIsMade)
                                         "\nGASLINE\nGas\n20000,20000\n20005,20000\n"
                                         "::window 19999,19999 20006,20001\n\n"));
     std::string saved = sandbox.WorkPath("saved.dxf");
-    std::string out = ReadFile(sandbox.WorkPath("out.txt"));
+    std::string out = standin::FileText(sandbox.WorkPath("out.txt"));
 
     std::map<std::string, std::vector<std::string>> splines = ReadLinesOnSplines(saved);
     ASSERT_EQ(splines.size(), 3u) << out;
@@ -162,7 +140,7 @@ TEST(DrawingToolsOnARealDrawing, SplinesBecomeLinesOnThemAndATextLinetypeIsMade)
     }
 
     std::string pattern = "A,1,-1,[\"GAS\",Standard,x=0,y=.1,s=.2,r=90.000002],-1,1,-1,0";
-    EXPECT_EQ(ReadFile(linetypes), "*GASLINE,Gas\r\n" + pattern) << out;
+    EXPECT_EQ(standin::FileText(linetypes), "*GASLINE,Gas\r\n" + pattern) << out;
     auto fromFile = draw_testing::ReadLinetypesIndependently("lin", linetypes);
     auto fromDrawing = draw_testing::ReadLinetypesIndependently("dxf", saved);
     ASSERT_TRUE(fromFile && fromDrawing);
@@ -188,7 +166,7 @@ TEST(DrawingToolsOnARealDrawing, ExtendedOffsetsOfAPolylineAnEllipseAndASplineSa
     std::string saved = sandbox.WorkPath("saved.dxf");
     Contents before = ReadContents(kDrawing), after = ReadContents(saved);
     EXPECT_EQ(after.entities["LWPOLYLINE"], before.entities["LWPOLYLINE"] + 1)
-        << ReadFile(sandbox.WorkPath("out.txt"));
+        << standin::FileText(sandbox.WorkPath("out.txt"));
     EXPECT_EQ(after.entities["SPLINE"], before.entities["SPLINE"] + 2)
         << "the ellipse's and the spline's copies";
     EXPECT_EQ(after.entities["ELLIPSE"], before.entities["ELLIPSE"]);
@@ -215,7 +193,7 @@ std::string LinesNear(const std::string& path, double x, double y) {
     std::ofstream(script) << program;
     const std::string command = "/usr/bin/python3 '" + script + "' '" + path + "' " + std::to_string(x) +
                                 " " + std::to_string(y) + " >'" + out + "' 2>&1";
-    return std::system(command.c_str()) == 0 ? ReadFile(out) : "failed: " + ReadFile(out);
+    return std::system(command.c_str()) == 0 ? standin::FileText(out) : "failed: " + standin::FileText(out);
 }
 
 // EXTRIM on a circle drawn far from the drawing's objects with three lines across it, picked on the
@@ -239,7 +217,7 @@ TEST(DrawingToolsOnARealDrawing, ExtendedTrimCutsTheLinesOutsideACircleAndSavesC
     EXPECT_EQ(after.entities["LWPOLYLINE"], before.entities["LWPOLYLINE"]) << "no offset copy is left";
     EXPECT_EQ(LinesNear(saved, 3000000, 3000000),
               "-10,0 10,0 | -2.8735,-9.5783 2.8735,9.5783 | 0,-10 0,10\n0\n")
-        << ReadFile(sandbox.WorkPath("out.txt"));
+        << standin::FileText(sandbox.WorkPath("out.txt"));
     std::optional<host::testing::Audit> audit = host::testing::AuditDxf(saved);
     ASSERT_TRUE(audit);
     EXPECT_EQ(audit->errors, 0) << audit->messages;

@@ -1,9 +1,9 @@
 #include "host_test_support.h"
+#include "standin/testfiles.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -41,29 +41,14 @@ std::optional<std::string> ReadLayerNames(const std::string& path) {
                                 " -c 'import ezdxf, sys; print(\"\\n\".join(layer.dxf.name for layer in "
                                 "ezdxf.readfile(sys.argv[1]).layers))' '" +
                                 path + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return std::nullopt;
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe))
-        output += buffer.data();
-    pclose(pipe);
-    return output;
+    return standin::RunCommand(command).output;
 }
 
 std::optional<Audit> AuditDxf(const std::string& path) {
     if (!HaveAuditor())
         return std::nullopt;
     std::string command = std::string(kPython) + " '" + Script() + "' '" + path + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return std::nullopt;
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe))
-        output += buffer.data();
-    pclose(pipe);
+    const std::string output = standin::RunCommand(command).output;
     Audit audit;
     // <path>\t<errors>\t<fixes>\t<messages>
     std::size_t first = output.find('\t');

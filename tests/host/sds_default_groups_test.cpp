@@ -10,11 +10,11 @@
 #include "host/dxf.h"
 #include "host/harness.h"
 #include "host/session.h"
+#include "standin/testfiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 
 namespace host {
 namespace {
@@ -151,14 +151,7 @@ std::string ArrowsRead(const std::string& path, const std::string& style) {
                           "s = ezdxf.readfile(sys.argv[1]).dimstyles.get(sys.argv[2])\n"
                           "print('|'.join((s.dxf.dimblk, s.dxf.dimblk1, s.dxf.dimblk2)))\" '" +
                           path + "' '" + style + "' 2>&1";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        pclose(pipe);
-    }
-    return out;
+    return standin::RunCommand(command).output;
 }
 
 // The name of the block record a stored arrow pointer (342 to 344) names, "" for none.

@@ -9,7 +9,6 @@
 
 #include <sys/wait.h>
 
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -17,7 +16,6 @@
 #include <map>
 #include <vector>
 #include <algorithm>
-#include <sstream>
 
 namespace {
 
@@ -32,25 +30,18 @@ using LayerTexts = std::map<std::string, std::map<std::string, std::string>>;
 LayerTexts ReadLayerTexts(const std::string& path) {
     std::string command = "/usr/bin/python3 '" + std::string(VORL_SOURCE_DIR) +
                           "/tests/text/read_texts.py' '" + path + "' 'Tavolo 3'";
-    FILE* pipe = popen(command.c_str(), "r");
     LayerTexts texts;
-    if (!pipe)
-        return texts;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) {
-        std::istringstream line(buffer.data());
-        std::string handle, kind, field;
-        std::getline(line, handle, '\t');
-        std::getline(line, kind, '\t');
-        texts[handle]["type"] = kind;
-        while (std::getline(line, field, '\t')) {
-            if (!field.empty() && field.back() == '\n')
-                field.pop_back();
-            std::size_t equals = field.find('=');
-            texts[handle][field.substr(0, equals)] = field.substr(equals + 1);
+    // handle, type, then name=value fields
+    for (const std::vector<std::string>& fields : standin::TabFields(standin::RunCommand(command).output)) {
+        if (fields.size() < 2)
+            continue;
+        std::map<std::string, std::string>& text = texts[fields[0]];
+        text["type"] = fields[1];
+        for (std::size_t i = 2; i < fields.size(); ++i) {
+            std::size_t equals = fields[i].find('=');
+            text[fields[i].substr(0, equals)] = fields[i].substr(equals + 1);
         }
     }
-    pclose(pipe);
     return texts;
 }
 
@@ -152,21 +143,12 @@ SavedEntities ReadEntities(const std::string& path, const std::string& layers = 
     std::string command = "/usr/bin/python3 '" + std::string(VORL_SOURCE_DIR) +
                           "/tests/text/read_entities.py' '" + path + "' " + layers;
     SavedEntities saved;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return saved;
-    std::array<char, 8192> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) {
-        std::vector<std::string> fields;
-        std::istringstream line(buffer.data());
-        for (std::string field; std::getline(line, field, '\t');)
-            fields.push_back(field.back() == '\n' ? field.substr(0, field.size() - 1) : field);
+    for (std::vector<std::string>& fields : standin::TabFields(standin::RunCommand(command).output)) {
         if (fields.size() == 3 && fields[0] == "layer")
             saved.layerColours[fields[1]] = std::stoi(fields[2]);
         else
-            saved.entities.push_back(fields);
+            saved.entities.push_back(std::move(fields));
     }
-    pclose(pipe);
     return saved;
 }
 
@@ -212,14 +194,7 @@ TEST_F(TextsOnARealDrawing, ChlaMovesAPickedLayersObjectsOntoAYellowWall) {
 std::string ReadMasks(const std::string& path, const char* handles) {
     std::string command = "/usr/bin/python3 '" + std::string(VORL_SOURCE_DIR) +
                           "/tests/text/read_masks.py' '" + path + "' " + handles;
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::array<char, 4096> buffer{};
-        while (std::fgets(buffer.data(), buffer.size(), pipe))
-            out += buffer.data();
-        pclose(pipe);
-    }
-    return out;
+    return standin::RunCommand(command).output;
 }
 
 TEST_F(TextsOnARealDrawing, MasksMadeTwiceLeaveOneWipeoutBelowEachTextAndUnmaskTakesThemAway) {

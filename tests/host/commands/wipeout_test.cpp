@@ -5,6 +5,7 @@
 
 #include "host/dxf.h"
 #include "host/session.h"
+#include "standin/testfiles.h"
 
 #include <gmock/gmock.h>
 
@@ -35,14 +36,7 @@ std::string BoundariesRead(const std::string& path) {
                           "for w in doc.modelspace().query('WIPEOUT'):\n"
                           "    print(' '.join('%g,%g' % (p.x, p.y) for p in w.boundary_path_wcs()))\" " +
                           path;
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        pclose(pipe);
-    }
-    return out;
+    return standin::RunCommand(command).output;
 }
 
 TEST_F(WipeoutTest, TheBoundaryComesBackFromTheSavedFileWhichPassesTheAuditor) {

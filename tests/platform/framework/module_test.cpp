@@ -6,13 +6,12 @@
 #include "standin/resources.h"
 #include "standin/user_boxes.h"
 #include "standin/user_stream.h"
+#include "standin/testfiles.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -150,15 +149,8 @@ TEST_F(ModuleStateTest, FileExceptionsAreCaughtAcrossModules) {
 // Runs the probe program with arguments (UTF-8); gives its output and exit code.
 std::pair<std::string, int> RunProbeProgram(const std::string& arguments) {
     std::string command = std::string("'") + FRAMEWORK_PROBE_PROGRAM + "' " + arguments;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return {"", -1};
-    std::string output;
-    std::array<char, 256> buffer;
-    while (size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        output.append(buffer.data(), read);
-    int status = pclose(pipe);
-    return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    standin::CommandRun run = standin::RunCommand(command);
+    return {run.output, run.status};
 }
 
 TEST(ProgramEntryTest, RunsTheApplicationObject) {
