@@ -66,6 +66,36 @@ void RunVorl(const standin::TestRoot& sandbox, const std::string& lines, const s
                                    << standin::FileText(sandbox.WorkPath("out.txt"));
 }
 
+// What a Python program given the ezdxf module and the drawing's path as sys.argv[1] prints about it.
+std::string Ezdxf(const std::string& program, const std::string& path) {
+    standin::CommandRun run =
+        standin::RunCommand("/usr/bin/python3 -c \"import ezdxf,sys\n" + program + "\" '" + path + "' 2>&1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    return run.output;
+}
+
+// The real drawing's tests that check the saved file with the independent reader.
+class WithTheReader : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(kDrawing))
+            GTEST_SKIP() << "the fixture " << kDrawing << " is not there";
+        if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
+            GTEST_SKIP() << "the ezdxf reader (python3-ezdxf) is not installed";
+    }
+    // The dimension style ISO-25 of the drawing, exported by DIMEX into a file of its own.
+    std::string ExportIsoStyle() {
+        std::string styles = sandbox_.WorkPath("styles.dim");
+        RunVorl(sandbox_,
+                "DIMEX\n::choosemany 1013 ISO-25\n::settext 1011 " + styles + "\n::click 1017\n::click 1\n");
+        return styles;
+    }
+    standin::TestRoot sandbox_;
+};
+using DimensionStylesOnARealDrawing = WithTheReader;
+using ExtendedDataOnARealDrawing = WithTheReader;
+using CoordinateAnnotationOnARealDrawing = WithTheReader;
+
 TEST(AttributesOnARealDrawing, ExportEditImportAndBurst) {
     if (!std::filesystem::exists(kDrawing))
         GTEST_SKIP() << "the fixture " << kDrawing << " is not there";
@@ -96,35 +126,18 @@ TEST(AttributesOnARealDrawing, ExportEditImportAndBurst) {
     EXPECT_EQ(texts, 1) << "the edited value became the text";
 }
 
-TEST(DimensionStylesOnARealDrawing, TravelIntoANewDrawing) {
-    if (!std::filesystem::exists(kDrawing))
-        GTEST_SKIP() << "the fixture " << kDrawing << " is not there";
-    if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
-        GTEST_SKIP() << "the ezdxf reader (python3-ezdxf) is not installed";
-    standin::TestRoot sandbox;
-    std::string styles = sandbox.WorkPath("styles.dim");
-    RunVorl(sandbox,
-            "DIMEX\n::choosemany 1013 ISO-25\n::settext 1011 " + styles + "\n::click 1017\n::click 1\n");
-    std::string saved = sandbox.WorkPath("new.dxf");
-    RunVorl(sandbox, "DIMIM\n::settext 1023 " + styles + "\n::click 1\n", saved, "");
-    std::string answer = sandbox.WorkPath("answer.txt");
-    std::string command =
-        "/usr/bin/python3 -c \"import ezdxf,sys; s=ezdxf.readfile(sys.argv[1]).dimstyles.get('ISO-25'); "
-        "print(s.dxf.dimasz, s.dxf.dimtxt, s.dxf.dimexo, s.dxf.dimtad, s.dxf.dimdsep)\" '" +
-        saved + "' > '" + answer + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << standin::FileText(sandbox.WorkPath("err.txt"));
-    EXPECT_EQ(standin::FileText(answer), "2.5 2.5 0.625 1 44\n");
+TEST_F(DimensionStylesOnARealDrawing, TravelIntoANewDrawing) {
+    std::string styles = ExportIsoStyle();
+    std::string saved = sandbox_.WorkPath("new.dxf");
+    RunVorl(sandbox_, "DIMIM\n::settext 1023 " + styles + "\n::click 1\n", saved, "");
+    EXPECT_EQ(Ezdxf("s=ezdxf.readfile(sys.argv[1]).dimstyles.get('ISO-25')\n"
+                    "print(s.dxf.dimasz, s.dxf.dimtxt, s.dxf.dimexo, s.dxf.dimtad, s.dxf.dimdsep)",
+                    saved),
+              "2.5 2.5 0.625 1 44\n");
 }
 
-TEST(DimensionStylesOnARealDrawing, ArrowheadsTravelAsTheirBlocks) {
-    if (!std::filesystem::exists(kDrawing))
-        GTEST_SKIP() << "the fixture " << kDrawing << " is not there";
-    if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
-        GTEST_SKIP() << "the ezdxf reader (python3-ezdxf) is not installed";
-    standin::TestRoot sandbox;
-    std::string styles = sandbox.WorkPath("styles.dim");
-    RunVorl(sandbox,
-            "DIMEX\n::choosemany 1013 ISO-25\n::settext 1011 " + styles + "\n::click 1017\n::click 1\n");
+TEST_F(DimensionStylesOnARealDrawing, ArrowheadsTravelAsTheirBlocks) {
+    std::string styles = ExportIsoStyle();
     // The exported style given built-in arrowheads, one of them without its "_".
     std::istringstream exported(standin::FileText(styles));
     std::string edited, line;
@@ -136,59 +149,41 @@ TEST(DimensionStylesOnARealDrawing, ArrowheadsTravelAsTheirBlocks) {
         edited += line + "\n";
     }
     std::ofstream(styles, std::ios::binary) << edited;
-    std::string saved = sandbox.WorkPath("new.dxf");
-    RunVorl(sandbox, "DIMIM\n::settext 1023 " + styles + "\n::click 1\n", saved, "");
-    std::string answer = sandbox.WorkPath("answer.txt");
-    std::string command =
-        "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); a=d.audit(); "
-        "s=d.dimstyles.get('ISO-25'); print(len(a.errors), s.dxf.dimblk, s.dxf.dimblk1, s.dxf.dimblk2)\" '" +
-        saved + "' > '" + answer + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << standin::FileText(sandbox.WorkPath("err.txt"));
-    EXPECT_EQ(standin::FileText(answer), "0 _DOT _OBLIQUE _ARCHTICK\n");
+    std::string saved = sandbox_.WorkPath("new.dxf");
+    RunVorl(sandbox_, "DIMIM\n::settext 1023 " + styles + "\n::click 1\n", saved, "");
+    EXPECT_EQ(Ezdxf("d=ezdxf.readfile(sys.argv[1]); a=d.audit(); s=d.dimstyles.get('ISO-25')\n"
+                    "print(len(a.errors), s.dxf.dimblk, s.dxf.dimblk1, s.dxf.dimblk2)",
+                    saved),
+              "0 _DOT _OBLIQUE _ARCHTICK\n");
 }
 
-TEST(ExtendedDataOnARealDrawing, EnteredListedAndSaved) {
-    if (!std::filesystem::exists(kDrawing))
-        GTEST_SKIP() << "the fixture " << kDrawing << " is not there";
-    if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
-        GTEST_SKIP() << "the ezdxf reader (python3-ezdxf) is not installed";
-    standin::TestRoot sandbox;
-    std::string saved = sandbox.WorkPath("saved.dxf");
+TEST_F(ExtendedDataOnARealDrawing, EnteredListedAndSaved) {
+    std::string saved = sandbox_.WorkPath("saved.dxf");
     // 8B is a line on "Tavolo 3".
-    RunVorl(sandbox,
+    RunVorl(sandbox_,
             "XDATA\n::pick 8B\nMYAPP\nSTring\nsome text\nInteger\n12\nEXit\nXDLIST\n::pick 8B\nMYAPP\n",
             saved);
-    const std::string out = standin::FileText(sandbox.WorkPath("out.txt"));
+    const std::string out = standin::FileText(sandbox_.WorkPath("out.txt"));
     EXPECT_THAT(out, ::testing::HasSubstr(reinterpret_cast<const char*>(u8"ASCII字符串: some text")));
-    std::string answer = sandbox.WorkPath("answer.txt");
-    std::string command =
-        "/usr/bin/python3 -c \"import ezdxf,sys; e=ezdxf.readfile(sys.argv[1]).entitydb['8B']; "
-        "print([tuple(t) for t in e.get_xdata('MYAPP')])\" '" +
-        saved + "' > '" + answer + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << standin::FileText(sandbox.WorkPath("err.txt"));
-    EXPECT_EQ(standin::FileText(answer), "[(1002, '{'), (1070, 12), (1000, 'some text'), (1002, '}')]\n");
+    EXPECT_EQ(Ezdxf("e=ezdxf.readfile(sys.argv[1]).entitydb['8B']\n"
+                    "print([tuple(t) for t in e.get_xdata('MYAPP')])",
+                    saved),
+              "[(1002, '{'), (1070, 12), (1000, 'some text'), (1002, '}')]\n");
 }
 
-TEST(CoordinateAnnotationOnARealDrawing, TwoTextsInOneGroupAndTheOptionsInAFreshIniFile) {
-    if (!std::filesystem::exists(kDrawing))
-        GTEST_SKIP() << "the fixture " << kDrawing << " is not there";
-    if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
-        GTEST_SKIP() << "the ezdxf reader (python3-ezdxf) is not installed";
-    standin::TestRoot sandbox;
-    const std::string host = sandbox.WorkPath("host");
+TEST_F(CoordinateAnnotationOnARealDrawing, TwoTextsInOneGroupAndTheOptionsInAFreshIniFile) {
+    const std::string host = sandbox_.WorkPath("host");
     std::filesystem::copy(VORL_HOST_DIR, host, std::filesystem::copy_options::recursive);
     std::filesystem::remove(host + "/vorl.ini");
-    std::string saved = sandbox.WorkPath("saved.dxf");
-    RunVorl(sandbox, "VXZZBD\n\n\n1000,2000\n::pick 1750,1250\n\n", saved, kDrawing, host);
+    std::string saved = sandbox_.WorkPath("saved.dxf");
+    RunVorl(sandbox_, "VXZZBD\n\n\n1000,2000\n::pick 1750,1250\n\n", saved, kDrawing, host);
     EXPECT_THAT(standin::FileText(host + "/vorl.ini"), ::testing::HasSubstr("Dimcoor=3635"));
-    std::string answer = sandbox.WorkPath("answer.txt");
-    std::string command = "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
-                          "g=[sorted(e.dxf.text for e in grp if e.dxftype()=='TEXT') for n,grp in d.groups]; "
-                          "print([t for t in g if t])\" '" +
-                          saved + "' > '" + answer + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << standin::FileText(sandbox.WorkPath("err.txt"));
-    EXPECT_EQ(standin::FileText(answer), "[['X=1000.000', 'Y=2000.000']]\n")
-        << standin::FileText(sandbox.WorkPath("out.txt"));
+    EXPECT_EQ(Ezdxf("d=ezdxf.readfile(sys.argv[1])\n"
+                    "g=[sorted(e.dxf.text for e in grp if e.dxftype()=='TEXT') for n,grp in d.groups]\n"
+                    "print([t for t in g if t])",
+                    saved),
+              "[['X=1000.000', 'Y=2000.000']]\n")
+        << standin::FileText(sandbox_.WorkPath("out.txt"));
 }
 
 } // namespace
