@@ -75,30 +75,27 @@ int RestoreLayerState(CString name) {
     int mask = ReadLayerStateOptions();
     CString opening = "{" + name;
     CString closing = name + "}";
-    CStringArray layers;
-    CollectLayerNames(layers);
     std::vector<LayerStateRecord> changes;
     CString madeCurrent;
-    for (int i = 0; i < layers.GetSize(); ++i) {
-        ResultBuffer* list = ReadLayerStateList(layers[i]);
+    ForEachLayerStateList([&](const CString& layer, ResultBuffer*& list) {
         if (!list)
-            continue;
+            return true;
         LayerStateRecord record;
-        record.layerName = layers[i];
+        record.layerName = layer;
         for (const ResultBuffer* group = list; group; group = group->next) {
             if (group->type != 1000 || !group->value.string || !SameStateTag(group->value.string, opening))
                 continue;
             TakeCurrentValues(list, record);
             if (ReadLayerState(group->next, closing, record))
-                madeCurrent = layers[i];
+                madeCurrent = layer;
             record.SetChangeFlags(mask);
             CheckSavedLinetype(record);
             if (record.HasChanges())
                 changes.push_back(record);
             break;
         }
-        sds_relrb(list);
-    }
+        return true;
+    });
     RunLayerStateCommand(changes.data(), static_cast<int>(changes.size()));
     // A layer that was frozen when it was made current could not become current: now it is thawed.
     CString current;

@@ -153,11 +153,20 @@ void CollectLayerNames(CStringArray& names) {
     ForEachTableRecord("layer", [&](const ResultBuffer* record) { names.Add(GroupText(record, 2)); });
 }
 
-int ListLayerStates(CStringArray& names) {
+void ForEachLayerStateList(const std::function<bool(const CString& layer, ResultBuffer*& list)>& visit) {
     CStringArray layers;
     CollectLayerNames(layers);
     for (int i = 0; i < layers.GetSize(); ++i) {
         ResultBuffer* list = ReadLayerStateList(layers[i]);
+        bool more = visit(layers[i], list);
+        sds_relrb(list);
+        if (!more)
+            return;
+    }
+}
+
+int ListLayerStates(CStringArray& names) {
+    ForEachLayerStateList([&](const CString&, ResultBuffer*& list) {
         for (const ResultBuffer* group = list; group; group = group->next) {
             if (group->type != 1000 || !group->value.string)
                 continue;
@@ -165,8 +174,8 @@ int ListLayerStates(CStringArray& names) {
             if (sds_wcmatch(upper, "{*") == STATUS_OK)
                 AddUniqueLayerName(names, upper.Mid(1));
         }
-        sds_relrb(list);
-    }
+        return true;
+    });
     return STATUS_OK;
 }
 
@@ -175,15 +184,12 @@ int SaveLayerState(CString name) {
     GetSysVarString("CLAYER", current);
     CString opening = OpeningTag(name);
     CString closing = ClosingTag(name);
-    CStringArray layers;
-    CollectLayerNames(layers);
     int result = STATUS_OK;
-    for (int i = 0; i < layers.GetSize(); ++i) {
-        ResultBuffer* list = ReadLayerStateList(layers[i]);
+    ForEachLayerStateList([&](const CString& layer, ResultBuffer*& list) {
         if (!list)
-            continue;
+            return true;
         LayerValues values = ValuesOf(list);
-        bool isCurrent = SameStateTag(layers[i], current);
+        bool isCurrent = SameStateTag(layer, current);
         ResultBuffer* open = FindTag(list, opening);
         ResultBuffer* close = open ? FindTag(open->next, closing) : nullptr;
         if (open && close) {
@@ -201,7 +207,7 @@ int SaveLayerState(CString name) {
                 sds_relrb(group);
                 group = next;
             }
-            if (WriteLayerStateList(list, layers[i]) != STATUS_OK)
+            if (WriteLayerStateList(list, layer) != STATUS_OK)
                 result = STATUS_ERROR;
         } else if (!open) {
             ResultBuffer* chain = nullptr;
@@ -213,23 +219,20 @@ int SaveLayerState(CString name) {
             AppendResultBuffer(&chain, ValueGroups(values, isCurrent));
             AppendResultBuffer(&chain, NewTextGroup(1000, closing));
             AppendResultBuffer(&list, chain);
-            if (WriteLayerStateList(list, layers[i]) != STATUS_OK)
+            if (WriteLayerStateList(list, layer) != STATUS_OK)
                 result = STATUS_ERROR;
         }
         // An opening tag without its closing tag is left as it is.
-        sds_relrb(list);
-    }
+        return true;
+    });
     return result;
 }
 
 int DeleteLayerState(CString name) {
     CString opening = OpeningTag(name);
     CString closing = ClosingTag(name);
-    CStringArray layers;
-    CollectLayerNames(layers);
     int result = STATUS_OK;
-    for (int i = 0; i < layers.GetSize(); ++i) {
-        ResultBuffer* list = ReadLayerStateList(layers[i]);
+    ForEachLayerStateList([&](const CString& layer, ResultBuffer*& list) {
         ResultBuffer* before = nullptr;
         for (ResultBuffer* group = list; group; before = group, group = group->next) {
             if (!IsTag(group, opening))
@@ -245,12 +248,12 @@ int DeleteLayerState(CString name) {
             else
                 list = after;
             sds_relrb(group);
-            if (WriteLayerStateList(list, layers[i]) != STATUS_OK)
+            if (WriteLayerStateList(list, layer) != STATUS_OK)
                 result = STATUS_ERROR;
             break;
         }
-        sds_relrb(list);
-    }
+        return true;
+    });
     return result;
 }
 
@@ -259,23 +262,20 @@ int RenameLayerState(CString newName, CString oldName) {
     CString oldClosing = ClosingTag(oldName);
     CString newOpening = OpeningTag(newName);
     CString newClosing = ClosingTag(newName);
-    CStringArray layers;
-    CollectLayerNames(layers);
     int result = STATUS_OK;
-    for (int i = 0; i < layers.GetSize(); ++i) {
-        ResultBuffer* list = ReadLayerStateList(layers[i]);
+    ForEachLayerStateList([&](const CString& layer, ResultBuffer*& list) {
         for (ResultBuffer* group = list; group; group = group->next) {
             if (IsTag(group, oldOpening)) {
                 SetNodeText(group, (LPCTSTR)newOpening);
             } else if (IsTag(group, oldClosing)) {
                 SetNodeText(group, (LPCTSTR)newClosing);
-                if (WriteLayerStateList(list, layers[i]) != STATUS_OK)
+                if (WriteLayerStateList(list, layer) != STATUS_OK)
                     result = STATUS_ERROR;
                 break;
             }
         }
-        sds_relrb(list);
-    }
+        return true;
+    });
     return result;
 }
 
@@ -283,10 +283,8 @@ int LayerStateMatchesDrawing(CString name) {
     CString current;
     GetSysVarString("CLAYER", current);
     CString opening = OpeningTag(name);
-    CStringArray layers;
-    CollectLayerNames(layers);
-    for (int i = 0; i < layers.GetSize(); ++i) {
-        ResultBuffer* list = ReadLayerStateList(layers[i]);
+    int result = 1;
+    ForEachLayerStateList([&](const CString& layer, ResultBuffer*& list) {
         LayerValues values = ValuesOf(list);
         const ResultBuffer* open = FindTag(list, opening);
         bool matches = open != nullptr;
@@ -302,7 +300,7 @@ int LayerStateMatchesDrawing(CString name) {
                 matches = SameStateTag(group->value.string ? group->value.string : "", values.linetype);
             else if (group->type == 1070 && position == 4) {
                 marker = true;
-                matches = group->value.integer != 1 || SameStateTag(layers[i], current);
+                matches = group->value.integer != 1 || SameStateTag(layer, current);
             } else if (group->type == 1071 && position == (marker ? 5 : 4))
                 matches = static_cast<int16_t>(group->value.longInteger) == values.lineweight;
             else if (group->type == 1071 && position == (marker ? 6 : 5))
@@ -310,11 +308,11 @@ int LayerStateMatchesDrawing(CString name) {
             else if (group->type == 1000)
                 break;
         }
-        sds_relrb(list);
         if (!matches)
-            return 0;
-    }
-    return 1;
+            result = 0;
+        return matches;
+    });
+    return result;
 }
 
 int ReadLayerState(const ResultBuffer* from, const char* closingTag, LayerStateRecord& record) {

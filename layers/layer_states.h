@@ -6,6 +6,8 @@
 #include <afxcoll.h>
 #include <sds.h>
 
+#include <functional>
+
 // The extended-data application of the layer states.
 inline constexpr const char* kLayerStateApp = "ZTQ";
 // The ini key of the restore options, and its default (all nine bits).
@@ -94,6 +96,10 @@ int MergeImportedLayerState(CString layerName, ResultBuffer* chain);
 bool SameStateTag(const char* a, const char* b);
 // The list of the layer with its "ZTQ" data, or null when it has no record or cannot be read.
 ResultBuffer* ReadLayerStateList(const char* layerName);
+// Each layer of the table with its state list (null when it has none), in table order. The list
+// is released after visit, which may change it in place or give it a new head; the walk ends when
+// visit returns false.
+void ForEachLayerStateList(const std::function<bool(const CString& layer, ResultBuffer*& list)>& visit);
 // Writes a layer's list back; on refusal names the layer on the command line. STATUS_OK or
 // STATUS_ERROR.
 int WriteLayerStateList(const ResultBuffer* list, const char* layerName);
