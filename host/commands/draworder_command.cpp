@@ -3,6 +3,7 @@
 // extension dictionary of its block record), made on first use: pairs of an entity and its sort
 // handle; an entity it does not list sorts by its own handle. A release 12 drawing keeps no order.
 #include "commands/commands.h"
+#include "commands/entity_edit.h"
 
 #include "host/entity_data.h"
 
@@ -25,18 +26,6 @@ Slot ExtensionDictionary(const Drawing& drawing, Slot slot) {
             groups[i + 1].code() == 360)
             return drawing.FindHandle(groups[i + 1].pointer());
     return 0;
-}
-
-// A new object in the object list, owned by `owner` and naming it among its reactors.
-Slot AppendOwnedObject(Drawing& drawing, GroupList data, Handle owner) {
-    if (CompleteNewObject(drawing, data, owner))
-        return 0;
-    std::size_t at = 1;
-    while (at < data.size() && data[at].code() == 5)
-        ++at;
-    data.insert(data.begin() + static_cast<std::ptrdiff_t>(at),
-                {Group::Text(102, "{ACAD_REACTORS"), Group::Pointer(330, owner), Group::Text(102, "}")});
-    return drawing.Append(Drawing::kObjects, std::move(data));
 }
 
 // The record's extension dictionary, made when it has none.

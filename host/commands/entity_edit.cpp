@@ -232,4 +232,27 @@ GroupList CommonProperties(const DbObject& entity) {
     return kept;
 }
 
+Slot AppendOwnedObject(Drawing& drawing, GroupList data, Handle owner) {
+    if (CompleteNewObject(drawing, data, owner))
+        return 0;
+    std::size_t at = 1;
+    while (at < data.size() && data[at].code() == 5)
+        ++at;
+    data.insert(data.begin() + static_cast<std::ptrdiff_t>(at),
+                {Group::Text(102, "{ACAD_REACTORS"), Group::Pointer(330, owner), Group::Text(102, "}")});
+    return drawing.Append(Drawing::kObjects, std::move(data));
+}
+
+Slot NamedObjectEntry(Drawing& drawing, std::string_view key, GroupList data) {
+    Slot named = drawing.NamedObjectDictionary();
+    if (!named)
+        return 0;
+    if (Slot existing = drawing.DictionaryEntry(named, key))
+        return existing;
+    Slot made = AppendOwnedObject(drawing, std::move(data), drawing.Object(named)->handle());
+    if (made)
+        drawing.AddDictionaryEntry(named, key, drawing.Object(made)->handle());
+    return made;
+}
+
 } // namespace host

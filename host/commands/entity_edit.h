@@ -71,4 +71,12 @@ std::optional<Slot> MakeEntity(Drawing& drawing, GroupList data, std::string* wh
 // the extended data (last); layer, colour and linetype always, "0", BYLAYER and BYLAYER when absent.
 GroupList CommonProperties(const DbObject& entity);
 
+// A new object in the object list, owned by `owner` and naming it among its reactors; 0 when the
+// drawing refuses it.
+Slot AppendOwnedObject(Drawing& drawing, GroupList data, Handle owner);
+
+// The object under `key` in the named-object dictionary, made from `data` and entered there when
+// missing; 0 when the drawing has no such dictionary or refuses the object.
+Slot NamedObjectEntry(Drawing& drawing, std::string_view key, GroupList data);
+
 } // namespace host

@@ -3,6 +3,7 @@
 // dissolves the group of a name (object, dictionary entry and reactors). A release 12 drawing keeps
 // no groups.
 #include "commands/commands.h"
+#include "commands/entity_edit.h"
 
 #include "host/entity_data.h"
 
@@ -84,19 +85,7 @@ void SetReactor(Drawing& drawing, Slot slot, Handle handle, bool on) {
 
 // The "ACAD_GROUP" dictionary, made in the named-object dictionary when the drawing lacks it.
 Slot GroupDictionary(Drawing& drawing) {
-    Slot named = drawing.NamedObjectDictionary();
-    if (!named)
-        return 0;
-    if (Slot existing = drawing.DictionaryEntry(named, "ACAD_GROUP"))
-        return existing;
-    Handle namedHandle = drawing.Object(named)->handle();
-    GroupList data{Group::Text(0, "DICTIONARY"), Group::Integer(281, 1)};
-    if (CompleteNewObject(drawing, data, namedHandle))
-        return 0;
-    data = WithReactor(data, namedHandle);
-    Slot made = drawing.Append(Drawing::kObjects, std::move(data));
-    drawing.AddDictionaryEntry(named, "ACAD_GROUP", drawing.Object(made)->handle());
-    return made;
+    return NamedObjectEntry(drawing, "ACAD_GROUP", {Group::Text(0, "DICTIONARY"), Group::Integer(281, 1)});
 }
 
 // "*A" with the first free number: counted on from the number the drawing's last unnamed group took

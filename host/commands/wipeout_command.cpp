@@ -18,21 +18,12 @@ namespace {
 // The "ACAD_WIPEOUT_VARS" object of the named-object dictionary, made when missing.
 Slot WipeoutVariables(Drawing& drawing) {
     Slot named = drawing.NamedObjectDictionary();
-    if (!named)
-        return 0;
-    if (Slot existing = drawing.DictionaryEntry(named, "ACAD_WIPEOUT_VARS"))
+    if (Slot existing = named ? drawing.DictionaryEntry(named, "ACAD_WIPEOUT_VARS") : 0)
         return existing;
-    Handle namedHandle = drawing.Object(named)->handle();
-    GroupList data{Group::Text(0, "WIPEOUTVARIABLES"), Group::Integer(70, 1)};
-    if (CompleteNewObject(drawing, data, namedHandle))
-        return 0;
-    Slot made = drawing.Append(Drawing::kObjects, std::move(data));
-    GroupList entries = drawing.Object(named)->groups();
-    entries.insert(
-        entries.begin() + static_cast<std::ptrdiff_t>(XdataStart(entries)),
-        {Group::Text(3, "ACAD_WIPEOUT_VARS"), Group::Pointer(350, drawing.Object(made)->handle())});
-    drawing.SetGroups(named, std::move(entries));
-    EnsureClass(drawing, {"WIPEOUTVARIABLES", "AcDbWipeoutVariables", 0, false});
+    Slot made = NamedObjectEntry(drawing, "ACAD_WIPEOUT_VARS",
+                                 {Group::Text(0, "WIPEOUTVARIABLES"), Group::Integer(70, 1)});
+    if (made)
+        EnsureClass(drawing, {"WIPEOUTVARIABLES", "AcDbWipeoutVariables", 0, false});
     return made;
 }
 
