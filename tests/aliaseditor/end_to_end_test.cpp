@@ -54,6 +54,15 @@ protected:
     std::string host_;
 };
 
+// The editor's user: a new alias ZZ for LINE, then OK, Yes to writing the file, OK to its message.
+const char* const kAddZzForLine = "::click 6\n"
+                                  "::settext 1012 zz\n"
+                                  "::settext 1013 line\n"
+                                  "::click 1\n"
+                                  "::click 1009\n"
+                                  "::yes\n"
+                                  "::ok\n";
+
 TEST_F(EndToEndTest, AnAliasAddedInTheEditorWorksAtTheHostsNextPrompt) {
     Write(host_ + "/vorl.pgp", "; [Operating System Commands]\r\n"
                                "\r\n"
@@ -62,14 +71,7 @@ TEST_F(EndToEndTest, AnAliasAddedInTheEditorWorksAtTheHostsNextPrompt) {
                                "; [VORL Command Aliases]\r\n"
                                "\r\n"
                                "L,*LINE\r\n");
-    // The editor: a new alias ZZ for LINE, then OK, Yes to writing the file, OK to its message.
-    Write(WorkPath("pad.scr"), "::click 6\n"
-                               "::settext 1012 zz\n"
-                               "::settext 1013 line\n"
-                               "::click 1\n"
-                               "::click 1009\n"
-                               "::yes\n"
-                               "::ok\n");
+    Write(WorkPath("pad.scr"), kAddZzForLine);
     // The host: start the editor and wait for it, then draw with the new alias.
     Write(WorkPath("host.scr"), "PAD\n"
                                 "ZZ\n"
@@ -104,13 +106,7 @@ TEST_F(EndToEndTest, TheEditorStartedByTheHostHasAUserStreamOfItsOwn) {
                                "; [VORL Command Aliases]\r\n"
                                "\r\n"
                                "L,*LINE\r\n");
-    Write(WorkPath("pad.scr"), "::click 6\n"
-                               "::settext 1012 zz\n"
-                               "::settext 1013 line\n"
-                               "::click 1\n"
-                               "::click 1009\n"
-                               "::yes\n"
-                               "::ok\n");
+    Write(WorkPath("pad.scr"), kAddZzForLine);
     Write(WorkPath("host.scr"), "ALIASEDIT\n"
                                 "::program pad.scr\n"
                                 "ALIASEDIT\n"
